@@ -1,0 +1,33 @@
+// One CPlugin per embedded object: it declares the instance windowless and
+// owns the instance's reference to its root object.
+#pragma once
+
+#include "npapi/npapi.h"
+
+class CPlugin {
+ public:
+  explicit CPlugin(NPP instance);
+  ~CPlugin();
+
+  CPlugin(const CPlugin&) = delete;
+  CPlugin& operator=(const CPlugin&) = delete;
+
+  bool init(NPWindow* window);
+  void shut();
+  bool isInitialized() const { return m_initialized; }
+  int16_t handleEvent(void* event);
+
+  // A new reference to the root object for each caller; the object is made on
+  // the first request and again after a failed attempt.
+  NPObject* GetScriptableObject();
+
+  static const char* GetMIMEDescription();
+  static const char* GetNameString();
+  static const char* GetPluginDescriptionString();
+
+ private:
+  NPP m_instance;
+  NPWindow* m_window = nullptr;
+  bool m_initialized = false;
+  NPObject* m_rootObject = nullptr;
+};

@@ -1,0 +1,33 @@
+// Script values in and out, by the rules both plug-ins follow: strings come in
+// as counted bytes and go out in blocks the browser allocated; objects go out
+// with the one reference their creation gave them.
+#pragma once
+
+#include <string>
+
+#include "npapi/npapi.h"
+
+inline bool IsString(const NPVariant& v) { return v.type == NPVariantType_String; }
+inline bool IsObject(const NPVariant& v) { return v.type == NPVariantType_Object; }
+inline bool IsVoidOrNull(const NPVariant& v) {
+  return v.type == NPVariantType_Void || v.type == NPVariantType_Null;
+}
+
+// The string's bytes with their counted length (NUL bytes included).
+std::string StringValue(const NPVariant& v);
+
+// Copies the bytes and a NUL into a block from NPN_MemAlloc; the result's
+// length stops at the first NUL. False when the browser gives no memory.
+bool SetStringResult(NPVariant* result, const char* bytes, size_t length);
+inline bool SetStringResult(NPVariant* result, const std::string& text) {
+  return SetStringResult(result, text.data(), text.size());
+}
+
+// Hands over a browser-allocated block that already ends in a NUL after
+// `length` bytes.
+void SetStringResultBlock(NPVariant* result, char* block, size_t length);
+
+void SetObjectResult(NPVariant* result, NPObject* object);
+void SetBoolResult(NPVariant* result, bool value);
+void SetInt32Result(NPVariant* result, int32_t value);
+void SetVoidResult(NPVariant* result);

@@ -1,0 +1,343 @@
+#include "testhost/host.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace testhost {
+
+namespace {
+
+struct Identifier {
+  std::string name;
+};
+
+// A script object that lives on the browser's side: a bag of properties.
+struct HostObject : NPObject {
+  std::map<std::string, Value> properties;
+};
+
+NPObject* HostAllocate(NPP, NPClass*) { return new HostObject(); }
+void HostDeallocate(NPObject* o) { delete static_cast<HostObject*>(o); }
+HostObject* AsHost(NPObject* o) { return static_cast<HostObject*>(o); }
+
+bool HostHasMethod(NPObject*, NPIdentifier) { return false; }
+bool HostInvoke(NPObject*, NPIdentifier, const NPVariant*, uint32_t, NPVariant*) { return false; }
+bool HostInvokeDefault(NPObject*, const NPVariant*, uint32_t, NPVariant*) { return false; }
+
+bool HostHasProperty(NPObject* o, NPIdentifier name) {
+  return AsHost(o)->properties.count(Host::get().identifierName(name)) != 0;
+}
+
+bool HostGetProperty(NPObject* o, NPIdentifier name, NPVariant* result) {
+  auto& props = AsHost(o)->properties;
+  auto it = props.find(Host::get().identifierName(name));
+  // Script reads a missing property as undefined.
+  *result = it == props.end() ? Value().copyOut() : it->second.copyOut();
+  return true;
+}
+
+bool HostSetProperty(NPObject* o, NPIdentifier name, const NPVariant* value) {
+  AsHost(o)->properties[Host::get().identifierName(name)] = Value::Copy(*value);
+  return true;
+}
+
+bool HostRemoveProperty(NPObject* o, NPIdentifier name) {
+  return AsHost(o)->properties.erase(Host::get().identifierName(name)) != 0;
+}
+
+NPClass gHostClass = {NP_CLASS_STRUCT_VERSION, HostAllocate,       HostDeallocate,
+                      nullptr,                 HostHasMethod,      HostInvoke,
+                      HostInvokeDefault,       HostHasProperty,    HostGetProperty,
+                      HostSetProperty,         HostRemoveProperty, nullptr,
+                      nullptr};
+
+}  // namespace
+
+// The C functions of the table; each forwards to the one Host.
+struct HostTable {
+  static void* MemAlloc(uint32_t size) {
+    if (Host::get().shouldFail(Fn::memalloc)) return nullptr;
+    return Host::get().alloc(size);
+  }
+  static void MemFree(void* ptr) { Host::get().free(ptr); }
+
+  static NPError GetValue(NPP, NPNVariable variable, void* value) {
+    Host& h = Host::get();
+    if (h.shouldFail(Fn::getvalue)) return NPERR_GENERIC_ERROR;
+    switch (variable) {
+      case NPNVWindowNPObject:
+        *static_cast<NPObject**>(value) = h.retain(h.window());
+        return NPERR_NO_ERROR;
+      case NPNVSupportsWindowless:
+        *static_cast<NPBool*>(value) = 1;
+        return NPERR_NO_ERROR;
+      default:
+        return NPERR_GENERIC_ERROR;
+    }
+  }
+
+  static NPError SetValue(NPP instance, NPPVariable variable, void* value) {
+    Host& h = Host::get();
+    std::lock_guard<std::recursive_mutex> g(h.m_lock);
+    h.setValueCalls.push_back({instance, variable, value});
+    if (h.shouldFail(Fn::setvalue)) return NPERR_GENERIC_ERROR;
+    return NPERR_NO_ERROR;
+  }
+
+  static NPIdentifier GetStringIdentifier(const NPUTF8* name) {
+    if (Host::get().shouldFail(Fn::getstringidentifier)) return nullptr;
+    return Host::get().identifier(name ? name : "");
+  }
+  static void GetStringIdentifiers(const NPUTF8** names, int32_t count, NPIdentifier* out) {
+    for (int32_t i = 0; i < count; ++i) out[i] = GetStringIdentifier(names[i]);
+  }
+  static bool IdentifierIsString(NPIdentifier) { return true; }
+  static NPUTF8* UTF8FromIdentifier(NPIdentifier id) {
+    const std::string name = Host::get().identifierName(id);
+    char* block = static_cast<char*>(Host::get().alloc(static_cast<uint32_t>(name.size() + 1)));
+    std::memcpy(block, name.c_str(), name.size() + 1);
+    return block;
+  }
+
+  static NPObject* CreateObject(NPP npp, NPClass* aClass) {
+    if (Host::get().shouldFail(Fn::createobject)) return nullptr;
+    return Host::get().createObject(npp, aClass);
+  }
+  static NPObject* RetainObject(NPObject* o) { return Host::get().retain(o); }
+  static void ReleaseObject(NPObject* o) { Host::get().release(o); }
+
+  static bool Invoke(NPP, NPObject* o, NPIdentifier name, const NPVariant* args, uint32_t count,
+                     NPVariant* result) {
+    return o && o->_class && o->_class->invoke && o->_class->invoke(o, name, args, count, result);
+  }
+  static bool InvokeDefault(NPP, NPObject* o, const NPVariant* args, uint32_t count,
+                            NPVariant* result) {
+    return o && o->_class && o->_class->invokeDefault &&
+           o->_class->invokeDefault(o, args, count, result);
+  }
+  static bool GetProperty(NPP, NPObject* o, NPIdentifier name, NPVariant* result) {
+    if (Host::get().shouldFail(Fn::getproperty)) return false;
+    if (!o || !o->_class || !o->_class->getProperty) return false;
+    result->type = NPVariantType_Void;
+    return o->_class->getProperty(o, name, result);
+  }
+  static bool SetProperty(NPP, NPObject* o, NPIdentifier name, const NPVariant* value) {
+    return o && o->_class && o->_class->setProperty && o->_class->setProperty(o, name, value);
+  }
+  static bool RemoveProperty(NPP, NPObject* o, NPIdentifier name) {
+    return o && o->_class && o->_class->removeProperty && o->_class->removeProperty(o, name);
+  }
+  static bool HasProperty(NPP, NPObject* o, NPIdentifier name) {
+    if (Host::get().shouldFail(Fn::hasproperty)) return false;
+    return o && o->_class && o->_class->hasProperty && o->_class->hasProperty(o, name);
+  }
+  static bool HasMethod(NPP, NPObject* o, NPIdentifier name) {
+    return o && o->_class && o->_class->hasMethod && o->_class->hasMethod(o, name);
+  }
+  static void ReleaseVariantValue(NPVariant* v) {
+    if (v->type == NPVariantType_String) {
+      Host::get().free(const_cast<NPUTF8*>(v->value.stringValue.UTF8Characters));
+    } else if (v->type == NPVariantType_Object) {
+      Host::get().release(v->value.objectValue);
+    }
+    v->type = NPVariantType_Void;
+    std::memset(&v->value, 0, sizeof v->value);
+  }
+  static void SetException(NPObject* o, const NPUTF8* message) {
+    Host& h = Host::get();
+    std::lock_guard<std::recursive_mutex> g(h.m_lock);
+    if (!h.isLive(o)) h.fault("NPN_SetException on an object that is not alive");
+    h.m_exceptions.push_back(message ? message : "");
+  }
+};
+
+Host& Host::get() {
+  static Host* host = new Host();  // never destroyed: plug-in objects may outlive tests
+  return *host;
+}
+
+Host::Host() {
+  m_window = createObject(nullptr, &gHostClass);
+  m_localStorage = createObject(nullptr, &gHostClass);
+  AsHost(m_window)->properties["localStorage"] = Value(m_localStorage);
+  release(m_localStorage);  // the window's property holds it now
+}
+
+NPNetscapeFuncs Host::table() const {
+  NPNetscapeFuncs t;
+  std::memset(&t, 0, sizeof t);
+  t.size = sizeof t;
+  t.version = 27;
+  t.memalloc = HostTable::MemAlloc;
+  t.memfree = HostTable::MemFree;
+  t.getvalue = HostTable::GetValue;
+  t.setvalue = HostTable::SetValue;
+  t.getstringidentifier = HostTable::GetStringIdentifier;
+  t.getstringidentifiers = HostTable::GetStringIdentifiers;
+  t.identifierisstring = HostTable::IdentifierIsString;
+  t.utf8fromidentifier = HostTable::UTF8FromIdentifier;
+  t.createobject = HostTable::CreateObject;
+  t.retainobject = HostTable::RetainObject;
+  t.releaseobject = HostTable::ReleaseObject;
+  t.invoke = HostTable::Invoke;
+  t.invokeDefault = HostTable::InvokeDefault;
+  t.getproperty = HostTable::GetProperty;
+  t.setproperty = HostTable::SetProperty;
+  t.removeproperty = HostTable::RemoveProperty;
+  t.hasproperty = HostTable::HasProperty;
+  t.hasmethod = HostTable::HasMethod;
+  t.releasevariantvalue = HostTable::ReleaseVariantValue;
+  t.setexception = HostTable::SetException;
+  return t;
+}
+
+size_t Host::liveBlocks() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_blocks.size();
+}
+
+void* Host::alloc(uint32_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_blocks[block] = size;
+  return block;
+}
+
+void Host::free(void* block) {
+  if (block == nullptr) return;
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  if (m_blocks.erase(block) == 0) {
+    fault("NPN_MemFree of a block the browser did not hand out (or freed twice)");
+    return;
+  }
+  std::free(block);
+}
+
+size_t Host::liveObjects() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_objects.size() - 2;  // the window and its localStorage live for good
+}
+
+bool Host::isLive(NPObject* object) const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_objects.count(object) != 0;
+}
+
+NPObject* Host::createObject(NPP npp, NPClass* aClass) {
+  NPObject* o = aClass && aClass->allocate ? aClass->allocate(npp, aClass)
+                                           : static_cast<NPObject*>(std::malloc(sizeof(NPObject)));
+  if (o == nullptr) return nullptr;
+  o->_class = aClass;
+  o->referenceCount = 1;
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_objects.insert(o);
+  return o;
+}
+
+NPObject* Host::retain(NPObject* object) {
+  if (object == nullptr) return nullptr;
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  if (!isLive(object)) {
+    fault("NPN_RetainObject on an object that is not alive");
+    return object;
+  }
+  ++object->referenceCount;
+  return object;
+}
+
+void Host::release(NPObject* object) {
+  if (object == nullptr) return;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (!isLive(object)) {
+      fault("NPN_ReleaseObject on an object that is not alive (released once too often)");
+      return;
+    }
+    if (--object->referenceCount != 0) return;
+    m_objects.erase(object);
+  }
+  if (object->_class && object->_class->deallocate) {
+    object->_class->deallocate(object);
+  } else {
+    std::free(object);
+  }
+}
+
+NPObject* Host::makeObject(const std::map<std::string, Value>& properties) {
+  NPObject* o = createObject(nullptr, &gHostClass);
+  AsHost(o)->properties = properties;
+  return o;
+}
+
+void Host::setProperty(NPObject* hostObject, const std::string& name, const Value& value) {
+  AsHost(hostObject)->properties[name] = value;
+}
+
+NPObject* Host::window() { return m_window; }
+NPObject* Host::localStorage() { return m_localStorage; }
+
+std::vector<std::string> Host::takeExceptions() {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  std::vector<std::string> taken;
+  taken.swap(m_exceptions);
+  return taken;
+}
+
+void Host::fault(const std::string& what) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_faults.push_back(what);
+}
+
+void Host::failNth(Fn fn, int n) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_failAt[fn].push_back(m_calls[fn] + n);
+}
+
+void Host::clearFailures() {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_failAt.clear();
+}
+
+bool Host::shouldFail(Fn fn) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  const int call = ++m_calls[fn];
+  auto& pending = m_failAt[fn];
+  for (auto it = pending.begin(); it != pending.end(); ++it) {
+    if (*it == call) {
+      pending.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+int Host::callCount(Fn fn) const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  auto it = m_calls.find(fn);
+  return it == m_calls.end() ? 0 : it->second;
+}
+
+void Host::reset() {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_exceptions.clear();
+  m_faults.clear();
+  m_failAt.clear();
+  setValueCalls.clear();
+  AsHost(m_localStorage)->properties.clear();
+}
+
+NPIdentifier Host::identifier(const std::string& name) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  auto it = m_identifiers.find(name);
+  if (it != m_identifiers.end()) return it->second;
+  NPIdentifier id = new Identifier{name};  // interned for the process's life
+  m_identifiers.emplace(name, id);
+  return id;
+}
+
+std::string Host::identifierName(NPIdentifier id) const {
+  return id ? static_cast<Identifier*>(id)->name : std::string();
+}
+
+}  // namespace testhost

@@ -1,0 +1,108 @@
+// The stand-in browser: one function table for the plug-in, with tracked
+// memory, interned identifiers, a registry of live objects, script
+// exceptions, host-side script objects, a window with local storage, and
+// fault injection on the Nth call of any browser function.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "npapi/npapi.h"
+#include "testhost/value.h"
+
+namespace testhost {
+
+// The browser functions that can be made to fail, by their slot names.
+enum class Fn {
+  memalloc,            // gives null
+  getvalue,            // answers NPERR_GENERIC_ERROR (no window object)
+  setvalue,            // answers NPERR_GENERIC_ERROR
+  createobject,        // gives null
+  getproperty,         // answers false
+  hasproperty,         // answers false
+  getstringidentifier  // gives null
+};
+
+struct SetValueCall {
+  NPP instance;
+  NPPVariable variable;
+  void* value;
+};
+
+class Host {
+ public:
+  // One browser per process, as the plug-in's copy of the table is per process.
+  static Host& get();
+
+  // The table handed to NP_Initialize (a fresh copy each time).
+  NPNetscapeFuncs table() const;
+
+  // --- memory -------------------------------------------------------------
+  size_t liveBlocks() const;
+  void* alloc(uint32_t size);
+  void free(void* block);
+
+  // --- objects ------------------------------------------------------------
+  // Objects made through createobject (plug-in or host side) that are still alive.
+  size_t liveObjects() const;
+  bool isLive(NPObject* object) const;
+
+  // A plain script object with the given properties; the caller owns the
+  // returned reference.
+  NPObject* makeObject(const std::map<std::string, Value>& properties);
+  void setProperty(NPObject* hostObject, const std::string& name, const Value& value);
+
+  // The page's window and its localStorage (host objects kept by the host).
+  NPObject* window();
+  NPObject* localStorage();
+
+  // --- script exceptions --------------------------------------------------
+  // Texts set with NPN_SetException since the last call of takeExceptions.
+  std::vector<std::string> takeExceptions();
+  // The object each exception was raised on must be the window the plug-in
+  // asked for; a raise on anything else counts as a fault.
+  const std::vector<std::string>& faults() const { return m_faults; }
+  void fault(const std::string& what);
+
+  // --- fault injection ------------------------------------------------------
+  // The nth call (1 = the next one) of `fn` from now on fails.
+  void failNth(Fn fn, int n);
+  void clearFailures();
+  bool shouldFail(Fn fn);
+
+  // --- calls the plug-in made ---------------------------------------------
+  std::vector<SetValueCall> setValueCalls;
+  int callCount(Fn fn) const;
+
+  // Forgets everything the previous scenario left (but reports nothing).
+  void reset();
+
+  // Identifier support for the driver.
+  NPIdentifier identifier(const std::string& name);
+  std::string identifierName(NPIdentifier id) const;
+
+  // Object registry hooks used by the table's functions.
+  NPObject* createObject(NPP npp, NPClass* aClass);
+  NPObject* retain(NPObject* object);
+  void release(NPObject* object);
+
+ private:
+  Host();
+
+  mutable std::recursive_mutex m_lock;  // the bridge logs from its own thread
+  std::map<void*, uint32_t> m_blocks;
+  std::set<NPObject*> m_objects;
+  std::map<std::string, NPIdentifier> m_identifiers;
+  std::vector<std::string> m_exceptions;
+  std::vector<std::string> m_faults;
+  std::map<Fn, std::vector<int>> m_failAt;  // call numbers (1-based) still to fail
+  std::map<Fn, int> m_calls;
+  NPObject* m_window = nullptr;
+  NPObject* m_localStorage = nullptr;
+  friend struct HostTable;
+};
+
+}  // namespace testhost

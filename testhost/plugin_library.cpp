@@ -1,0 +1,74 @@
+#include "testhost/plugin_library.h"
+
+#include <cstring>
+
+#include "testhost/host.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace testhost {
+
+namespace {
+
+#if defined(_WIN32)
+// The build hands over Linux paths; under Wine they live on drive Z:.
+std::wstring WindowsPath(const std::string& path) {
+  std::string p = path;
+  if (!p.empty() && p[0] == '/') p = "Z:" + p;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  return std::wstring(p.begin(), p.end());
+}
+#endif
+
+}  // namespace
+
+PluginLibrary::PluginLibrary(const std::string& path) {
+  std::memset(&m_browser, 0, sizeof m_browser);
+  std::memset(&m_funcs, 0, sizeof m_funcs);
+#if defined(_WIN32)
+  m_handle = LoadLibraryW(WindowsPath(path).c_str());
+#else
+  m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
+}
+
+PluginLibrary::~PluginLibrary() {
+  if (m_initialized) {
+    if (auto shutdown = reinterpret_cast<NP_ShutdownFunc>(symbol("NP_Shutdown"))) shutdown();
+  }
+}
+
+void* PluginLibrary::symbol(const char* name) const {
+  if (m_handle == nullptr) return nullptr;
+#if defined(_WIN32)
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_handle), name));
+#else
+  return dlsym(m_handle, name);
+#endif
+}
+
+NPError PluginLibrary::initialize(const NPNetscapeFuncs* browser) {
+  m_browser = browser ? *browser : Host::get().table();
+  std::memset(&m_funcs, 0, sizeof m_funcs);
+  m_funcs.size = sizeof m_funcs;
+  auto init = reinterpret_cast<NP_InitializeFunc>(symbol("NP_Initialize"));
+  if (init == nullptr) return NPERR_INVALID_PLUGIN_ERROR;
+#if defined(CORVANE_ENTRY_GETENTRYPOINTS)
+  auto entry = reinterpret_cast<NP_GetEntryPointsFunc>(symbol("NP_GetEntryPoints"));
+  if (entry == nullptr) return NPERR_INVALID_PLUGIN_ERROR;
+  NPError err = entry(&m_funcs);
+  if (err != NPERR_NO_ERROR) return err;
+  err = init(&m_browser);
+#else
+  NPError err = init(&m_browser, &m_funcs);
+#endif
+  m_initialized = err == NPERR_NO_ERROR;
+  return err;
+}
+
+}  // namespace testhost
