@@ -1,0 +1,23 @@
+// Reading properties of browser-side objects (node objects as script sees
+// them, and the window), through the browser exactly as script would.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "npapi/npapi.h"
+
+// A failed read raises "Could not get property <name>" in script and throws
+// this, with the text "Could not get properity <name>"; the operation's guard
+// catches it.
+class PropertyReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string get_str_property(NPP npp, NPObject* object, const char* name);
+bool get_bool_property(NPP npp, NPObject* object, const char* name);
+
+// The instance's window with one reference for the caller (release it when
+// not null), or the browser's error.
+NPError RequestWindowObject(NPP npp, NPObject** window);

@@ -1,0 +1,17 @@
+// Opening a file by its UTF-8 path with a C library mode ("rb", "wb", "ab").
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// True when the bytes could name a file: the system takes paths as
+// NUL-terminated strings, so a path holding a NUL would act on its prefix
+// while script sees the whole path.
+inline bool IsSystemPath(const std::string& path) {
+  return path.find('\0') == std::string::npos;
+}
+
+// POSIX: fopen with the UTF-8 path. Windows: the wide-character open with path
+// and mode converted from UTF-8, which lets other readers and writers share the
+// file. Null when it cannot be opened, also for a path that IsSystemPath refuses.
+FILE* OpenFile(const std::string& path, const char* mode);
