@@ -160,8 +160,8 @@ Host& Host::get() {
 Host::Host() {
   m_window = createObject(nullptr, &gHostClass);
   m_localStorage = createObject(nullptr, &gHostClass);
-  AsHost(m_window)->properties["localStorage"] = Value(m_localStorage);
-  release(m_localStorage);  // the window's property holds it now
+  // The window's property holds the creation reference.
+  AsHost(m_window)->properties["localStorage"] = Value::TakeReference(m_localStorage);
 }
 
 NPNetscapeFuncs Host::table() const {

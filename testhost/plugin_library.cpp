@@ -54,20 +54,24 @@ void* PluginLibrary::symbol(const char* name) const {
 
 NPError PluginLibrary::initialize(const NPNetscapeFuncs* browser) {
   m_browser = browser ? *browser : Host::get().table();
-  std::memset(&m_funcs, 0, sizeof m_funcs);
-  m_funcs.size = sizeof m_funcs;
+  // A refused initialisation leaves the handlers of the last good one.
+  NPPluginFuncs funcs;
+  std::memset(&funcs, 0, sizeof funcs);
+  funcs.size = sizeof funcs;
   auto init = reinterpret_cast<NP_InitializeFunc>(symbol("NP_Initialize"));
   if (init == nullptr) return NPERR_INVALID_PLUGIN_ERROR;
 #if defined(CORVANE_ENTRY_GETENTRYPOINTS)
   auto entry = reinterpret_cast<NP_GetEntryPointsFunc>(symbol("NP_GetEntryPoints"));
   if (entry == nullptr) return NPERR_INVALID_PLUGIN_ERROR;
-  NPError err = entry(&m_funcs);
-  if (err != NPERR_NO_ERROR) return err;
-  err = init(&m_browser);
+  NPError err = entry(&funcs);
+  if (err == NPERR_NO_ERROR) err = init(&m_browser);
 #else
-  NPError err = init(&m_browser, &m_funcs);
+  NPError err = init(&m_browser, &funcs);
 #endif
-  m_initialized = err == NPERR_NO_ERROR;
+  if (err == NPERR_NO_ERROR) {
+    m_funcs = funcs;
+    m_initialized = true;
+  }
   return err;
 }
 

@@ -24,6 +24,13 @@ Value Value::Null() {
   return v;
 }
 
+Value Value::TakeReference(NPObject* object) {
+  Value v;
+  v.m_type = NPVariantType_Object;
+  v.m_object = object;
+  return v;
+}
+
 Value Value::Copy(const NPVariant& variant) {
   switch (variant.type) {
     case NPVariantType_Null:

@@ -19,6 +19,8 @@ class Value {
   // Takes a new reference to `object`.
   explicit Value(NPObject* object);
   static Value Null();
+  // Takes over a reference the caller already holds.
+  static Value TakeReference(NPObject* object);
   // Takes over a variant that the plug-in filled as a call's result (its
   // string block or its object reference).
   static Value Adopt(NPVariant& variant);
