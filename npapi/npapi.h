@@ -35,7 +35,7 @@ typedef struct _NPString {
   uint32_t UTF8Length;
 } NPString;
 
-typedef enum {
+typedef enum : int {
   NPVariantType_Void = 0,
   NPVariantType_Null = 1,
   NPVariantType_Bool = 2,
@@ -173,7 +173,8 @@ constexpr NPError NPERR_STREAM_NOT_SEEKABLE = 13;
 enum { NP_EMBED = 1, NP_FULL = 2 };
 enum { NP_NORMAL = 1, NP_SEEK = 2, NP_ASFILE = 3, NP_ASFILEONLY = 4 };
 
-typedef enum {
+// A fixed underlying type: browsers pass values that no enumerator names.
+typedef enum : int {
   NPPVpluginNameString = 1,
   NPPVpluginDescriptionString = 2,
   NPPVpluginWindowBool = 3,
@@ -186,7 +187,7 @@ typedef enum {
   NPPVpluginEventModel = 1001
 } NPPVariable;
 
-typedef enum {
+typedef enum : int {
   NPNVxDisplay = 1,
   NPNVxtAppContext = 2,
   NPNVnetscapeWindow = 3,
