@@ -1,0 +1,35 @@
+// A one-pass cursor over the paths a directory listing found: each next()
+// hands script a new node for the following path, then undefined for ever.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/scriptable_object.h"
+
+class NodeIterator : public ScriptablePluginObjectBase {
+ public:
+  explicit NodeIterator(NPP npp);
+  ~NodeIterator() override = default;
+
+  // Replaces the list and starts again at its first path.
+  void init(const std::vector<std::string>& paths);
+
+  bool HasMethod(NPIdentifier name) override;
+  bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
+              NPVariant* result) override;
+  bool InvokeDefault(const NPVariant* args, uint32_t argCount, NPVariant* result) override;
+  bool HasProperty(NPIdentifier name) override;
+  bool GetProperty(NPIdentifier name, NPVariant* result) override;
+
+ private:
+  bool next(NPVariant* result);
+
+  NPIdentifier m_nextId;
+  std::vector<std::string> m_paths;
+  std::vector<std::string>::size_type m_position = 0;
+};
+
+NPObject* AllocateNodeIterator(NPP npp, NPClass* aClass);
+
+extern NPClass sNodeIterator_NPClass;

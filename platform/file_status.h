@@ -1,0 +1,33 @@
+// The questions a node asks about its path. Each looks at the file system at
+// the moment of the call; a path that IsSystemPath refuses names nothing, so
+// it is never handed to the system and every answer about it is negative.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct ExistenceProbe {
+  bool exists;
+  // Windows: the last-error code the search left, which the node logs; the
+  // POSIX stat leaves nothing worth a record.
+  std::optional<unsigned long> searchError;
+};
+
+// POSIX: stat succeeds (links are followed). Windows: FindFirstFileW finds an
+// entry; for a bare drive designator the search is made in the drive's root.
+ExistenceProbe ProbeExistence(const std::string& path);
+
+// POSIX: stat reports a directory. Windows: the attributes carry the directory
+// flag.
+bool IsDirectoryPath(const std::string& path);
+
+// The owner's permission bit when the system keeps one for the path, none when
+// only an attempt to open the path can tell. POSIX answers from stat's mode,
+// whoever runs the browser; a failed stat makes reading false and leaves
+// writing to the open. Windows keeps no such bits.
+std::optional<bool> OwnerMayRead(const std::string& path);
+std::optional<bool> OwnerMayWrite(const std::string& path);
+
+// The path opens with the C library mode; the file is closed again at once.
+// With "ab" a missing file is created and stays.
+bool OpensWithMode(const std::string& path, const char* mode);

@@ -1,0 +1,36 @@
+#include "platform/file_status.h"
+
+#include <sys/stat.h>
+
+#include "platform/file_open.h"
+
+namespace {
+// The mode of the path, 0 when stat fails, as a zero-filled block reads.
+std::optional<mode_t> StatMode(const std::string& path) {
+  if (!IsSystemPath(path)) return std::nullopt;
+  struct stat status = {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return status.st_mode;
+}
+}  // namespace
+
+ExistenceProbe ProbeExistence(const std::string& path) {
+  return ExistenceProbe{StatMode(path).has_value(), std::nullopt};
+}
+
+bool IsDirectoryPath(const std::string& path) {
+  const std::optional<mode_t> mode = StatMode(path);
+  return mode && S_ISDIR(*mode);
+}
+
+std::optional<bool> OwnerMayRead(const std::string& path) {
+  const std::optional<mode_t> mode = StatMode(path);
+  return mode && (*mode & S_IRUSR) != 0;
+}
+
+std::optional<bool> OwnerMayWrite(const std::string& path) {
+  if (!IsSystemPath(path)) return false;
+  const std::optional<mode_t> mode = StatMode(path);
+  if (!mode) return std::nullopt;
+  return (*mode & S_IWUSR) != 0;
+}

@@ -1,0 +1,3 @@
+#include "platform/path_style.h"
+
+const PathStyle& NativePathStyle() { return kPosixPathStyle; }

@@ -1,0 +1,43 @@
+#include "platform/file_status.h"
+
+#include <windows.h>
+
+#include "platform/file_open.h"
+#include "platform/path_style.h"
+#include "platform/win32/wide.h"
+
+namespace {
+// A bare designator names the drive, which a search finds only through the
+// entries of its root.
+std::wstring SearchPattern(const std::string& path) {
+  return Utf8ToWide(IsBareDriveDesignator(path, kWindowsPathStyle) ? path + "\\*" : path);
+}
+}  // namespace
+
+ExistenceProbe ProbeExistence(const std::string& path) {
+  if (!IsSystemPath(path)) return ExistenceProbe{false, std::nullopt};
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(SearchPattern(path).c_str(), &found);
+  const unsigned long error = GetLastError();
+  if (search == INVALID_HANDLE_VALUE) return ExistenceProbe{false, error};
+  FindClose(search);
+  return ExistenceProbe{true, error};
+}
+
+bool IsDirectoryPath(const std::string& path) {
+  if (!IsSystemPath(path)) return false;
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  if (!GetFileAttributesExW(Utf8ToWide(path).c_str(), GetFileExInfoStandard, &data)) return false;
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Windows keeps no owner bits a node could read: only an open can tell.
+std::optional<bool> OwnerMayRead(const std::string& path) {
+  if (!IsSystemPath(path)) return false;
+  return std::nullopt;
+}
+
+std::optional<bool> OwnerMayWrite(const std::string& path) {
+  if (!IsSystemPath(path)) return false;
+  return std::nullopt;
+}
