@@ -1,0 +1,45 @@
+# corvane_plugin(<target> SOURCES <files...> LIBS <targets...> RESOURCE <file.rc>)
+# One browser plug-in. The file is named exactly <target> (browsers pick up
+# np*.dll on Windows), and only the browser entry points are exported.
+function(corvane_plugin target)
+  cmake_parse_arguments(ARG "" "RESOURCE" "SOURCES;LIBS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "corvane_plugin(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+
+  # CMake makes a CFBundle only of a MODULE library; macOS browsers load
+  # plug-ins as bundles anyway.
+  if(APPLE)
+    add_library(${target} MODULE ${ARG_SOURCES})
+  else()
+    add_library(${target} SHARED ${ARG_SOURCES})
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  set_target_properties(${target} PROPERTIES PREFIX "")
+
+  if(WIN32)
+    if(NOT ARG_RESOURCE)
+      message(FATAL_ERROR "corvane_plugin(${target}): a Windows plug-in needs RESOURCE <file.rc>; "
+                          "browsers read its MIME type from the version resource")
+    endif()
+    # The .def file exports the __stdcall entry points under their plain
+    # names; the fixup lets the linker match them to the decorated i686
+    # symbols (a no-op on x86_64).
+    target_sources(${target} PRIVATE ${ARG_RESOURCE} ${PROJECT_SOURCE_DIR}/resources/plugin.def)
+    target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
+  else()
+    # The framework marks its entry points visible; nothing else leaks into
+    # the browser's symbol space.
+    set_target_properties(${target} PROPERTIES
+      C_VISIBILITY_PRESET hidden
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+  endif()
+
+  if(APPLE)
+    set_target_properties(${target} PROPERTIES
+      BUNDLE TRUE
+      BUNDLE_EXTENSION plugin
+      MACOSX_BUNDLE_INFO_PLIST ${PROJECT_SOURCE_DIR}/resources/Info.plist)
+  endif()
+endfunction()

@@ -1,0 +1,65 @@
+# Fails unless a plug-in library exports exactly the expected names, spelled
+# as the browser looks them up (no decoration, nothing else exported).
+#   cmake -DFORMAT=pe|elf -DTOOL=<objdump|nm> -DLIBRARY=<file> -DEXPECTED=<name,name,...>
+#         -P check_exports.cmake
+foreach(var FORMAT TOOL LIBRARY EXPECTED)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "check_exports: ${var} is not set")
+  endif()
+endforeach()
+
+if(FORMAT STREQUAL "pe")
+  set(args -p)
+elseif(FORMAT STREQUAL "elf")
+  set(args -D --defined-only)
+else()
+  message(FATAL_ERROR "check_exports: unknown FORMAT ${FORMAT}")
+endif()
+
+execute_process(COMMAND ${TOOL} ${args} ${LIBRARY}
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${TOOL} ${args} ${LIBRARY} failed (${status}):\n${errors}")
+endif()
+
+set(exported "")
+if(FORMAT STREQUAL "pe")
+  # The name table ends at the first empty line; a library without one
+  # exports nothing.
+  string(FIND "${output}" "[Ordinal/Name Pointer] Table" start)
+  if(start GREATER_EQUAL 0)
+    string(SUBSTRING "${output}" ${start} -1 table)
+    string(FIND "${table}" "\n\n" end)
+    string(SUBSTRING "${table}" 0 ${end} table)
+    string(REGEX MATCHALL "[^\n]+" lines "${table}")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*\\[ *[0-9]+\\].*[ \t]([^ \t]+)[ \t]*$")
+        list(APPEND exported ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endif()
+else()
+  string(REGEX MATCHALL "[^\n]+" lines "${output}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] ([^ ]+)$")
+      list(APPEND exported ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+endif()
+
+string(REPLACE "," ";" expected "${EXPECTED}")
+list(SORT expected)
+list(SORT exported)
+if(NOT exported STREQUAL expected)
+  set(missing ${expected})
+  list(REMOVE_ITEM missing ${exported})
+  set(unexpected ${exported})
+  list(REMOVE_ITEM unexpected ${expected})
+  list(JOIN exported " " exported_text)
+  list(JOIN missing " " missing_text)
+  list(JOIN unexpected " " unexpected_text)
+  message(FATAL_ERROR "${LIBRARY}\n  exports:    ${exported_text}\n  missing:    ${missing_text}\n"
+                      "  unexpected: ${unexpected_text}")
+endif()
+list(JOIN exported " " exported_text)
+message(STATUS "${LIBRARY} exports ${exported_text}")
