@@ -1,5 +1,6 @@
 #include "fileaccess/root_object.h"
 
+#include "framework/npn.h"
 #include "framework/plugin_identity.h"
 #include "framework/script_values.h"
 
@@ -16,17 +17,29 @@ static NPObject* AllocateScriptablePluginObject(NPP npp, NPClass*) {
 NPClass sScriptablePluginObject_NPClass =
     ScriptablePluginObjectBase::ClassRecord(AllocateScriptablePluginObject);
 
-ScriptablePluginObject::ScriptablePluginObject(NPP npp) : ScriptablePluginObjectBase(npp) {}
-
-bool ScriptablePluginObject::HasMethod(NPIdentifier) { return false; }
-
-bool ScriptablePluginObject::Invoke(NPIdentifier, const NPVariant*, uint32_t, NPVariant*) {
-  return false;
+ScriptablePluginObject::ScriptablePluginObject(NPP npp)
+    : ScriptablePluginObjectBase(npp), m_fileio(npp) {
+  for (size_t i = 0; i < kMethodCount; ++i) {
+    m_methodIds[i] = NPN_GetStringIdentifier(kMethods[i].name);
+  }
 }
 
-bool ScriptablePluginObject::InvokeDefault(const NPVariant*, uint32_t, NPVariant*) {
-  return false;
+size_t ScriptablePluginObject::Find(NPIdentifier name) const {
+  size_t i = 0;
+  while (i < kMethodCount && m_methodIds[i] != name) ++i;
+  return i;
 }
+
+bool ScriptablePluginObject::HasMethod(NPIdentifier name) { return Find(name) < kMethodCount; }
+
+bool ScriptablePluginObject::Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
+                                    NPVariant* result) {
+  const size_t i = Find(name);
+  if (i == kMethodCount) return false;
+  return (m_fileio.*kMethods[i].call)(args, argCount, result);
+}
+
+bool ScriptablePluginObject::InvokeDefault(const NPVariant*, uint32_t, NPVariant*) { return false; }
 
 bool ScriptablePluginObject::HasProperty(NPIdentifier) { return false; }
 

@@ -1,0 +1,32 @@
+// The worker behind the file-access root object: one member per script
+// method, each taking the script arguments and answering the browser. It keeps
+// nothing between calls; every file is opened and closed within one call.
+#pragma once
+
+#include <string>
+
+#include "npapi/npapi.h"
+
+class CorvaneFileIO {
+ public:
+  explicit CorvaneFileIO(NPP npp) : m_npp(npp) {}
+
+  bool openNode(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool readTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool writeTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool appendTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool writeBase64ToFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
+
+ private:
+  // The first argument when it is an object with "exists", "path" and
+  // "isDir" (borrowed); otherwise raises "<operation>: Expecting node object as
+  // argument" and gives null.
+  NPObject* m_getNodeobj(const NPVariant* args, uint32_t argCount, const char* operation);
+
+  bool readFile(const std::string& path, NPVariant* result);
+  // `flag` true replaces the content behind a byte order mark; false appends
+  // the bytes as they are. The two never come apart.
+  bool writeFile(const std::string& path, const std::string& data, NPVariant* result, bool flag);
+
+  NPP m_npp;
+};

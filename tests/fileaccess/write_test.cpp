@@ -1,0 +1,249 @@
+// writeTextFile, appendTextFile and writeBase64ToFile: the exact bytes each
+// leaves on disk, the checks made before the file is touched, and writes that
+// fail after the file opened.
+#include <filesystem>
+
+#include "tests/fileaccess/fileaccess_fixture.h"
+
+namespace fileaccess_test {
+namespace {
+
+using testsupport::ReadWholeFile;
+using testsupport::WriteWholeFile;
+
+namespace fs = std::filesystem;
+
+using Writing = FileAccess;
+
+const std::string kMark = "\xEF\xBB\xBF";
+
+struct Step {
+  const char* method;
+  std::string argument;
+};
+
+TEST_F(Writing, LeavesExactlyTheBytesOfEachSequence) {
+  struct Case {
+    const char* label;
+    const char* before;  // nullptr: no file
+    std::vector<Step> steps;
+    std::string onDisk;
+  };
+  const Case cases[] = {
+      {"empty text", nullptr, {{"writeTextFile", ""}}, kMark},
+      {"replaces longer content",
+       "a much longer content",
+       {{"writeTextFile", "abc"}},
+       kMark + "abc"},
+      {"append creates without mark", nullptr, {{"appendTextFile", "abc"}}, "abc"},
+      {"append keeps content", "old", {{"appendTextFile", "new"}}, "oldnew"},
+      {"write then appends in order",
+       nullptr,
+       {{"writeTextFile", "one"}, {"appendTextFile", "two"}, {"appendTextFile", "three"}},
+       kMark + "onetwothree"},
+      {"write after append replaces all",
+       "x",
+       {{"appendTextFile", "abc"}, {"writeTextFile", "d"}},
+       kMark + "d"},
+      {"text that starts with a mark",
+       nullptr,
+       {{"writeTextFile", kMark + "x"}},
+       kMark + kMark + "x"},
+      {"line feeds stay line feeds",
+       nullptr,
+       {{"writeTextFile", "a\nb\n"}, {"appendTextFile", "c\r\n"}},
+       kMark + "a\nb\nc\r\n"},
+      {"NUL characters are written",
+       nullptr,
+       {{"writeTextFile", std::string("a\0b", 3)}},
+       kMark + std::string("a\0b", 3)},
+      {"UTF-8 as given",
+       nullptr,
+       {{"appendTextFile",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC"}},
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC"},
+      {"Base64 appends",
+       nullptr,
+       {{"writeBase64ToFile", "QUJD"}, {"writeBase64ToFile", "QUJD"}},
+       "ABCABC"},
+      {"Base64 after text",
+       nullptr,
+       {{"writeTextFile", "x"}, {"writeBase64ToFile", "eQ=="}},
+       kMark + "xy"},
+      {"empty Base64 creates the file", nullptr, {{"writeBase64ToFile", ""}}, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string file = dir.file("out.txt");
+    std::error_code ec;
+    fs::remove(fs::u8path(file), ec);
+    if (c.before) WriteWholeFile(file, c.before);
+    const Value node = Node(file);
+    for (const Step& s : c.steps) {
+      const Outcome o = Run(s.method, node, {Value(s.argument)});
+      EXPECT_TRUE(o.ok) << c.label << ": " << s.method << ": " << o.exception;
+      EXPECT_TRUE(o.value.isVoid()) << c.label;
+    }
+    std::string bytes;
+    ASSERT_TRUE(testsupport::ReadWholeFile(file, &bytes)) << c.label << ": no file";
+    EXPECT_EQ(bytes, c.onDisk) << c.label;
+  }
+}
+
+TEST_F(Writing, ReadsBackWhatWasWritten) {
+  const std::string file = dir.file("round.txt");
+  const Value node = Node(file);
+  const std::string texts[] = {"", "abc", kMark + "x", PatternBytes(200000, 7)};
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(Run("writeTextFile", node, {Value(text)}).ok);
+    const Outcome o = Read(node);
+    ASSERT_TRUE(o.ok) << o.exception;
+    // The bare mark of an empty text is longer than nothing and so stays.
+    EXPECT_TRUE(o.value.asString() == (text.empty() ? kMark : text)) << text.size() << " bytes";
+  }
+}
+
+struct Refusal {
+  const char* method;
+  const char* directory;
+  const char* unwritable;
+  const char* argument;
+  const char* missingFolder;  // the target's folder does not exist
+};
+
+const Refusal kRefusals[] = {
+    {"writeTextFile", "writeTextFile: Can not write text to directory %s",
+     "writeTextFile: Can not write to file %s", "writeTextFile: Argument 2 must be string",
+     "writeTextFile: Can not open file %s for writing"},
+    {"appendTextFile", "appendTextFile: can not write text to directory %s",
+     "appendTextFile: Can not write to file %s", "appendTextFile: Argument 2 must be string",
+     "appendTextFile: Can not write to file %s"},
+    {"writeBase64ToFile", "writeBase64ToFile: can not write data to directory %s",
+     "writeBase64ToFile: Can not write to file %s", "writeBase64ToFile: Argument 2 must be string",
+     "writeBase64ToFile: Can not write to file %s"},
+};
+
+TEST_F(Writing, RefusesDirectoriesBeforeLookingAtTheArgument) {
+  for (const Refusal& r : kRefusals) {
+    for (const std::vector<Value>& more : {std::vector<Value>{}, {Value(5)}, {Value("QUJD")}}) {
+      EXPECT_TRUE(Refused(Run(r.method, Node(dir.path()), more), Filled(r.directory, dir.path())))
+          << r.method << " with " << more.size() << " more arguments";
+    }
+  }
+}
+
+TEST_F(Writing, RefusesAnArgumentThatIsNoStringAndLeavesTheFile) {
+  const std::string file = dir.file("kept.txt");
+  WriteWholeFile(file, "kept");
+  for (const Refusal& r : kRefusals) {
+    const std::vector<Value> seconds[] = {{},
+                                          {Value(5)},
+                                          {Value(2.5)},
+                                          {Value(false)},
+                                          {Value::Null()},
+                                          {Value()},
+                                          {hostObject({{"length", 0}})}};
+    for (const std::vector<Value>& more : seconds) {
+      EXPECT_TRUE(Refused(Run(r.method, Node(file), more), r.argument))
+          << r.method << (more.empty() ? " without" : " with ") << " second argument";
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(file), "kept");
+}
+
+TEST_F(Writing, RefusesAReadOnlyFileAndKeepsIt) {
+  // The owner's write bit decides, for every user including root.
+  const std::string file = dir.file("read-only.txt");
+  WriteWholeFile(file, "kept");
+  fs::permissions(fs::u8path(file),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Value node = Node(file);
+  if (testhost::Get(node, "isWritable").value.asBool()) {
+    GTEST_SKIP() << "this system lets the user write a read-only file";
+  }
+  for (const Refusal& r : kRefusals) {
+    EXPECT_TRUE(Refused(Run(r.method, node, {Value("QUJD")}), Filled(r.unwritable, file)))
+        << r.method;
+  }
+  EXPECT_EQ(ReadWholeFile(file), "kept");
+}
+
+TEST_F(Writing, RefusesAPathWhoseFolderIsMissing) {
+  // Replacing opens the file, which fails; appending asks the node, whose test
+  // for a missing path is an open too.
+  const std::string file = dir.file("no-folder") + testsupport::Separator() + "f.txt";
+  for (const Refusal& r : kRefusals) {
+    EXPECT_TRUE(Refused(Run(r.method, Node(file), {Value("QUJD")}), Filled(r.missingFolder, file)))
+        << r.method;
+  }
+  EXPECT_FALSE(testsupport::PathExists(dir.file("no-folder")));
+}
+
+TEST_F(Writing, ReplacesAFileInAReadOnlyFolderButCreatesNone) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "a folder's read-only attribute does not keep files out on Windows";
+#else
+  const std::string folder = dir.file("locked");
+  fs::create_directory(folder);
+  WriteWholeFile(folder + "/present.txt", "old");
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  ASSERT_TRUE(Run("writeTextFile", Node(folder + "/present.txt"), {Value("new")}).ok);
+  EXPECT_EQ(ReadWholeFile(folder + "/present.txt"), kMark + "new");
+  if (RunningAsRoot()) {
+    GTEST_SKIP() << "root creates files in a folder without write permission";
+  }
+  const std::string file = folder + "/new.txt";
+  for (const Refusal& r : kRefusals) {
+    EXPECT_TRUE(Refused(Run(r.method, Node(file), {Value("QUJD")}), Filled(r.missingFolder, file)))
+        << r.method;
+  }
+  EXPECT_FALSE(testsupport::PathExists(file));
+#endif
+}
+
+TEST_F(Writing, AsksAMissingPathWhetherItIsWritableOnlyWhenAppending) {
+  // A node that does not exist and cannot say whether it is writable: only
+  // the replacing writer may do without the answer.
+  const std::string file = dir.file("unasked.txt");
+  const Value node = hostObject({{"exists", false}, {"path", file}, {"isDir", false}});
+  EXPECT_TRUE(
+      Refused(Run("appendTextFile", node, {Value("a")}), "Could not get property isWritable"));
+  EXPECT_TRUE(Refused(Run("writeBase64ToFile", node, {Value("QUJD")}),
+                      "Could not get property isWritable"));
+  EXPECT_FALSE(testsupport::PathExists(file));
+  const Outcome o = Run("writeTextFile", node, {Value("a")});
+  EXPECT_TRUE(o.ok) << o.exception;
+  EXPECT_EQ(ReadWholeFile(file), kMark + "a");
+  // A node that says it is missing is not asked whether it is a directory.
+  EXPECT_TRUE(Run("appendTextFile", MadeNode(file, false, true), {Value("b")}).ok);
+  EXPECT_EQ(ReadWholeFile(file), kMark + "ab");
+}
+
+// The full-disk device opens for writing and refuses every byte: small data
+// fails when the buffer is flushed at close, large data in the write itself.
+std::string FullDisk() {
+#if defined(_WIN32)
+  return "Z:\\dev\\full";
+#else
+  return "/dev/full";
+#endif
+}
+
+TEST_F(Writing, ReportsAFailedWriteInsteadOfSuccess) {
+  if (!fs::exists(fs::u8path(FullDisk()))) {
+    GTEST_SKIP() << "no full-disk device";
+  }
+  const Value node = MadeNode(FullDisk(), true, false);
+  const std::string large = PatternBytes(1 << 20, 3);
+  for (const Refusal& r : kRefusals) {
+    for (const std::string* data : {&kMark, &large}) {
+      EXPECT_TRUE(Refused(Run(r.method, node, {Value(*data)}),
+                          Filled("writeTextFile: Can not write to file %s", FullDisk())))
+          << r.method << " with " << data->size() << " bytes";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fileaccess_test
