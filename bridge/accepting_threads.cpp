@@ -1,0 +1,73 @@
+#include "bridge/accepting_threads.h"
+
+#include <chrono>
+#include <utility>
+
+#include "framework/guard.h"
+#include "framework/log.h"
+
+namespace {
+
+struct ThreadStart {
+  std::shared_ptr<CommandQueue> queue;
+  AcceptingConnector connector;
+};
+
+int NextCommand(const AcceptingConnector& connector, ConnectorCommand* record) {
+  *record = ConnectorCommand{0, nullptr};
+  const int status = connector.getCommand(record);
+  __loginf("CorvaneSI: got command [%s] for client %d",
+           record->command != nullptr ? record->command : "(null)", record->clientId);
+  return status;
+}
+
+void RunAcceptingThread(void* raw) {
+  std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(raw));
+  GuardedCall([&] {
+    AcceptCommands(*start->queue, start->connector);
+    return true;
+  });
+}
+
+}  // namespace
+
+void AcceptCommands(CommandQueue& queue, const AcceptingConnector& connector) {
+  ConnectorCommand record;
+  int status = NextCommand(connector, &record);
+  while (status == 0) {
+    if (record.command == nullptr) {
+      connector.freeCommand(&record);
+      return;
+    }
+    PendingCommand command{record.clientId, record.command};
+    queue.PushFront(std::move(command));
+    connector.freeCommand(&record);
+    status = NextCommand(connector, &record);
+  }
+  __logerr("Can not query command, error %d", status);
+}
+
+bool AcceptingThreads::Start(std::shared_ptr<CommandQueue> queue, AcceptingConnector connector) {
+  auto start = std::make_unique<ThreadStart>(ThreadStart{std::move(queue), connector});
+  unsigned long error = 0;
+  std::unique_ptr<ThreadHandle> thread = StartThread(RunAcceptingThread, start.get(), &error);
+  if (!thread) {
+    __logerr("thread_create failed, error %d", static_cast<int>(error));
+    return false;
+  }
+  start.release();  // the thread's now
+  m_threads.push_back(std::move(thread));
+  return true;
+}
+
+bool AcceptingThreads::WaitForEnd(unsigned milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  bool allEnded = true;
+  for (const std::unique_ptr<ThreadHandle>& thread : m_threads) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    allEnded = thread->WaitForEnd(left.count() > 0 ? static_cast<unsigned>(left.count()) : 0) &&
+               allEnded;
+  }
+  return allEnded;
+}

@@ -1,0 +1,86 @@
+#include "platform/thread.h"
+
+#include <pthread.h>
+#include <time.h>
+
+#include <cerrno>
+
+// POSIX threads run detached: the end is told through a flag under a mutex,
+// which both sides keep alive until the later of them lets go.
+struct ThreadHandle::Impl {
+  pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t ended = PTHREAD_COND_INITIALIZER;
+  bool done = false;
+  int owners = 2;  // the handle and the thread
+  ThreadBody body = nullptr;
+  void* argument = nullptr;
+};
+
+namespace {
+
+void Release(ThreadHandle::Impl* impl) {
+  pthread_mutex_lock(&impl->mutex);
+  const bool last = --impl->owners == 0;
+  pthread_mutex_unlock(&impl->mutex);
+  if (!last) return;
+  pthread_cond_destroy(&impl->ended);
+  pthread_mutex_destroy(&impl->mutex);
+  delete impl;
+}
+
+void* Run(void* raw) {
+  auto* impl = static_cast<ThreadHandle::Impl*>(raw);
+  impl->body(impl->argument);
+  pthread_mutex_lock(&impl->mutex);
+  impl->done = true;
+  pthread_cond_broadcast(&impl->ended);
+  pthread_mutex_unlock(&impl->mutex);
+  Release(impl);
+  return nullptr;
+}
+
+timespec Deadline(unsigned milliseconds) {
+  timespec t;
+  clock_gettime(CLOCK_REALTIME, &t);
+  t.tv_sec += milliseconds / 1000;
+  t.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+  if (t.tv_nsec >= 1000000000L) {
+    t.tv_sec += 1;
+    t.tv_nsec -= 1000000000L;
+  }
+  return t;
+}
+
+}  // namespace
+
+ThreadHandle::ThreadHandle(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+ThreadHandle::~ThreadHandle() { Release(m_impl.release()); }
+
+bool ThreadHandle::WaitForEnd(unsigned milliseconds) {
+  const timespec deadline = Deadline(milliseconds);
+  pthread_mutex_lock(&m_impl->mutex);
+  int status = 0;
+  while (!m_impl->done && status != ETIMEDOUT)
+    status = pthread_cond_timedwait(&m_impl->ended, &m_impl->mutex, &deadline);
+  const bool done = m_impl->done;
+  pthread_mutex_unlock(&m_impl->mutex);
+  return done;
+}
+
+std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error) {
+  auto impl = std::make_unique<ThreadHandle::Impl>();
+  impl->body = body;
+  impl->argument = argument;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  const int status = pthread_create(&thread, &attributes, Run, impl.get());
+  pthread_attr_destroy(&attributes);
+  if (status != 0) {
+    *error = static_cast<unsigned long>(status);
+    return nullptr;
+  }
+  return std::make_unique<ThreadHandle>(std::move(impl));
+}

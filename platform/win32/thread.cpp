@@ -1,0 +1,55 @@
+#include "platform/thread.h"
+
+#include <windows.h>
+
+struct ThreadHandle::Impl {
+  HANDLE thread;
+};
+
+namespace {
+
+struct Start {
+  ThreadBody body;
+  void* argument;
+  HMODULE module;  // held for the thread's life; null when it could not be had
+};
+
+DWORD WINAPI Run(LPVOID raw) {
+  Start* start = static_cast<Start*>(raw);
+  start->body(start->argument);
+  HMODULE module = start->module;
+  delete start;
+  if (module != nullptr) FreeLibraryAndExitThread(module, 0);
+  return 0;
+}
+
+HMODULE PinModuleOf(ThreadBody body) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                          reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(body)), &module))
+    return nullptr;
+  return module;
+}
+
+}  // namespace
+
+ThreadHandle::ThreadHandle(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+
+ThreadHandle::~ThreadHandle() { CloseHandle(m_impl->thread); }
+
+bool ThreadHandle::WaitForEnd(unsigned milliseconds) {
+  return WaitForSingleObject(m_impl->thread, milliseconds) == WAIT_OBJECT_0;
+}
+
+std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error) {
+  Start* start = new Start{body, argument, PinModuleOf(body)};
+  HANDLE thread = CreateThread(nullptr, 0, Run, start, 0, nullptr);
+  if (thread == nullptr) {
+    *error = GetLastError();
+    if (start->module != nullptr) FreeLibrary(start->module);
+    delete start;
+    return nullptr;
+  }
+  return std::make_unique<ThreadHandle>(std::unique_ptr<ThreadHandle::Impl>(
+      new ThreadHandle::Impl{thread}));
+}
