@@ -27,13 +27,6 @@ function(corvane_plugin target)
     # symbols (a no-op on x86_64).
     target_sources(${target} PRIVATE ${ARG_RESOURCE} ${PROJECT_SOURCE_DIR}/resources/plugin.def)
     target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
-  else()
-    # The framework marks its entry points visible; nothing else leaks into
-    # the browser's symbol space.
-    set_target_properties(${target} PROPERTIES
-      C_VISIBILITY_PRESET hidden
-      CXX_VISIBILITY_PRESET hidden
-      VISIBILITY_INLINES_HIDDEN ON)
   endif()
 
   if(APPLE)
