@@ -20,6 +20,17 @@ using ReadTextFile = FileAccess;
 
 const std::string kMark = "\xEF\xBB\xBF";
 
+// The process's open descriptors where the system lists them, else 0.
+size_t OpenDescriptors() {
+  size_t n = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    ++n;
+  }
+  return n;
+}
+
 TEST_F(ReadTextFile, RemovesOneMarkFromTextLongerThanTheMarkAndCutsAtNul) {
   struct Case {
     const char* label;
@@ -162,28 +173,20 @@ TEST_F(ReadTextFile, ReadsNamesOutsideAscii) {
 }
 
 TEST_F(ReadTextFile, LeavesNoFileOpen) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "open descriptors are counted through /proc";
-#else
-  const auto openFiles = [] {
-    size_t n = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-      (void)entry;
-      ++n;
-    }
-    return n;
-  };
   const std::string file = dir.file("many.txt");
   WriteWholeFile(file, "x");
   const Value node = Node(file);
-  const size_t before = openFiles();
+  const size_t before = OpenDescriptors();
   for (int i = 0; i < 300; ++i) {
     ASSERT_TRUE(Read(node).ok);
-    ASSERT_TRUE(Read(MadeNode(dir.path(), true, false)).exception != "");
+    ASSERT_FALSE(Read(MadeNode(dir.path(), true, false)).ok);
     ASSERT_TRUE(Run("appendTextFile", node, {Value("y")}).ok);
+    ASSERT_TRUE(Run("writeBase64ToFile", node, {Value("eg==")}).ok);
   }
-  EXPECT_EQ(openFiles(), before);
-#endif
+  EXPECT_EQ(OpenDescriptors(), before);
+  // Windows refuses to remove a file that is still open.
+  std::error_code ec;
+  EXPECT_TRUE(std::filesystem::remove(std::filesystem::u8path(file), ec)) << ec.message();
 }
 
 }  // namespace

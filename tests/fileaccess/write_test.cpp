@@ -160,7 +160,8 @@ TEST_F(Writing, RefusesAReadOnlyFileAndKeepsIt) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const Value node = Node(file);
   if (testhost::Get(node, "isWritable").value.asBool()) {
-    GTEST_SKIP() << "this system lets the user write a read-only file";
+    // Wine run by root opens a read-only file for writing.
+    GTEST_SKIP() << "this system lets the user open a read-only file for writing";
   }
   for (const Refusal& r : kRefusals) {
     EXPECT_TRUE(Refused(Run(r.method, node, {Value("QUJD")}), Filled(r.unwritable, file)))
@@ -232,7 +233,7 @@ std::string FullDisk() {
 
 TEST_F(Writing, ReportsAFailedWriteInsteadOfSuccess) {
   if (!fs::exists(fs::u8path(FullDisk()))) {
-    GTEST_SKIP() << "no full-disk device";
+    GTEST_SKIP() << "no full-disk device to write to";
   }
   const Value node = MadeNode(FullDisk(), true, false);
   const std::string large = PatternBytes(1 << 20, 3);
