@@ -29,7 +29,6 @@ std::optional<bool> OwnerMayRead(const std::string& path) {
 }
 
 std::optional<bool> OwnerMayWrite(const std::string& path) {
-  if (!IsSystemPath(path)) return false;
   const std::optional<mode_t> mode = StatMode(path);
   if (!mode) return std::nullopt;
   return (*mode & S_IWUSR) != 0;

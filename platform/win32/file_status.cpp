@@ -32,12 +32,5 @@ bool IsDirectoryPath(const std::string& path) {
 }
 
 // Windows keeps no owner bits a node could read: only an open can tell.
-std::optional<bool> OwnerMayRead(const std::string& path) {
-  if (!IsSystemPath(path)) return false;
-  return std::nullopt;
-}
-
-std::optional<bool> OwnerMayWrite(const std::string& path) {
-  if (!IsSystemPath(path)) return false;
-  return std::nullopt;
-}
+std::optional<bool> OwnerMayRead(const std::string&) { return std::nullopt; }
+std::optional<bool> OwnerMayWrite(const std::string&) { return std::nullopt; }

@@ -2,6 +2,7 @@
 // against real files, the parent chain, and the failures the browser can
 // cause.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ constexpr bool kWindows = true;
 #else
 constexpr bool kWindows = false;
 #endif
+
+// Wine lets its Linux superuser append to a read-only file, where Windows
+// itself refuses; the Windows build asks the system, so it answers the same.
+bool SystemRefusesAppendToReadOnlyFile(const testsupport::TempDir& dir) {
+  const std::string probe = dir.file("read-only-probe");
+  WriteWholeFile(probe, "");
+  fs::permissions(fs::u8path(probe), fs::perms::owner_read);
+  const bool refused = !std::ofstream(fs::u8path(probe), std::ios::app);
+  fs::permissions(fs::u8path(probe), fs::perms::owner_all);
+  fs::remove(fs::u8path(probe));
+  return refused;
+}
 
 struct Expected {
   bool exists, isDir, isWritable, isReadable;
@@ -64,9 +77,11 @@ TEST_F(NodeProperties, TestsAnswerFromTheFileSystem) {
   };
   // A directory cannot be opened as a file on Windows, so it is neither
   // readable nor writable there; POSIX reads the owner bits of any mode.
+  // POSIX judges by the owner bit alone, even for the superuser.
+  const bool readOnlyWritable = kWindows && !SystemRefusesAppendToReadOnlyFile(dir);
   std::vector<Case> cases = {
       {"plain", {true, false, true, true}},
-      {"readonly", {true, false, false, true}},
+      {"readonly", {true, false, readOnlyWritable, true}},
       {"\xc3\xa9t\xc3\xa9-\xe6\x97\xa5.txt", {true, false, true, true}},
       {"folder", {true, true, !kWindows, !kWindows}},
       {"folder/", {true, true, !kWindows, !kWindows}},
