@@ -162,16 +162,6 @@ TEST_F(ReadTextFile, FailsInsteadOfDeliveringPartOfAFile) {
 #endif
 }
 
-TEST_F(ReadTextFile, ReadsNamesOutsideAscii) {
-  const std::string file = dir.file(
-      "Gr\xC3\xBC\xC3\x9F"
-      "e-\xE6\x97\xA5\xE6\x9C\xAC.txt");
-  WriteWholeFile(file, kMark + "\xE2\x82\xAC 5");
-  const Outcome o = Read(Node(file));
-  ASSERT_TRUE(o.ok) << o.exception;
-  EXPECT_EQ(o.value.asString(), "\xE2\x82\xAC 5");
-}
-
 TEST_F(ReadTextFile, LeavesNoFileOpen) {
   const std::string file = dir.file("many.txt");
   WriteWholeFile(file, "x");

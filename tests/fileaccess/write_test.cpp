@@ -153,9 +153,14 @@ TEST_F(Writing, RefusesAnArgumentThatIsNoStringAndLeavesTheFile) {
 }
 
 TEST_F(Writing, RefusesAReadOnlyFileAndKeepsIt) {
-  // The owner's write bit decides, for every user including root.
   const std::string file = dir.file("read-only.txt");
   WriteWholeFile(file, "kept");
+  for (const Refusal& r : kRefusals) {
+    EXPECT_TRUE(Refused(Run(r.method, MadeNode(file, true, false, false), {Value("QUJD")}),
+                        Filled(r.unwritable, file)))
+        << r.method << " on a script-made node";
+  }
+  // The owner's write bit decides, for every user including root.
   fs::permissions(fs::u8path(file),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const Value node = Node(file);
@@ -168,6 +173,20 @@ TEST_F(Writing, RefusesAReadOnlyFileAndKeepsIt) {
         << r.method;
   }
   EXPECT_EQ(ReadWholeFile(file), "kept");
+}
+
+TEST_F(Writing, TakesNamesOutsideAscii) {
+  const std::string file = dir.file(
+      "Gr\xC3\xBC\xC3\x9F"
+      "e-\xE6\x97\xA5\xE6\x9C\xAC.txt");
+  const Value node = Node(file);
+  ASSERT_TRUE(Run("writeTextFile", node, {Value("\xE2\x82\xAC")}).ok);
+  ASSERT_TRUE(Run("appendTextFile", node, {Value(" 5")}).ok);
+  ASSERT_TRUE(Run("writeBase64ToFile", node, {Value("IQ==")}).ok);
+  EXPECT_EQ(ReadWholeFile(file), kMark + "\xE2\x82\xAC 5!");
+  const Outcome o = Read(node);
+  ASSERT_TRUE(o.ok) << o.exception;
+  EXPECT_EQ(o.value.asString(), "\xE2\x82\xAC 5!");
 }
 
 TEST_F(Writing, RefusesAPathWhoseFolderIsMissing) {
