@@ -3,9 +3,10 @@
 // depends only on its inputs, so both path styles are checked on any build.
 #pragma once
 
-#include <functional>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/path_style.h"
 
@@ -17,12 +18,26 @@ struct NormalPath {
   bool lacksWorkingDirectory = false;
 };
 
-using WorkingDirectorySource = std::function<std::optional<std::string>()>;
-
-// `path` must not be empty. The working directory is asked for only when the
-// path has no separator left and is no drive designator.
+// `path` must not be empty. `workingDirectory()` gives an optional string; it
+// is called only when the path has no separator left and is no drive
+// designator, so nothing else depends on the working directory.
+template <typename WorkingDirectorySource>
 NormalPath NormalisePath(std::string path, const PathStyle& style,
-                         const WorkingDirectorySource& workingDirectory);
+                         WorkingDirectorySource&& workingDirectory) {
+  std::replace(path.begin(), path.end(), style.foreignSeparator, style.separator);
+  // The root keeps its one separator: without it the root would become a
+  // name in the working directory.
+  if (path.size() > 1 && path.back() == style.separator) path.pop_back();
+
+  const std::string::size_type last = path.rfind(style.separator);
+  if (last != std::string::npos) return NormalPath{path, path.substr(last + 1)};
+  if (IsBareDriveDesignator(path, style)) return NormalPath{path, path};
+
+  const std::optional<std::string> directory =
+      std::forward<WorkingDirectorySource>(workingDirectory)();
+  if (!directory) return NormalPath{path, path, true};
+  return NormalPath{*directory + style.separator + path, path};
+}
 
 // The path without its last component. A node directly below a root (or a
 // drive's root) is its own parent, so a chain of parents stops there and never

@@ -20,7 +20,7 @@ struct NormalCase {
 struct FakeWorkingDirectory {
   std::optional<std::string> answer;
   int calls = 0;
-  WorkingDirectorySource source() {
+  auto source() {
     return [this] {
       ++calls;
       return answer;
