@@ -20,14 +20,17 @@ using ReadTextFile = FileAccess;
 
 const std::string kMark = "\xEF\xBB\xBF";
 
-// The process's open descriptors where the system lists them, else 0.
+// The process's open descriptors where the system lists them, else 0. Under
+// Wine the list is the emulator's own, which moves by itself.
 size_t OpenDescriptors() {
   size_t n = 0;
+#if !defined(_WIN32)
   std::error_code ec;
   for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end;
        it.increment(ec)) {
     ++n;
   }
+#endif
   return n;
 }
 
