@@ -36,8 +36,8 @@ NodeObject* NodeObject::Create(NPP npp, const std::string& path) {
 }
 
 void NodeObject::init(const std::string& path) {
-  m_path = path;
-  if (m_path.empty()) {
+  if (path.empty()) {
+    m_path.clear();
     __exc(m_npp, "NodeObject::init: Can not init NodeObject with empty path");
     return;
   }
