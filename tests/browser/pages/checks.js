@@ -1,0 +1,97 @@
+// Shared by the real-browser pages: small check helpers that report to the
+// harness (window.corvaneHarness), or to the console when the page is opened
+// in another browser.
+(function (global) {
+  "use strict";
+
+  var harness = global.corvaneHarness || {
+    check: function (name, passed, detail) {
+      console.log((passed ? "ok " : "FAILED ") + name + (detail ? ": " + detail : ""));
+    },
+    note: function (text) { console.log(text); },
+    done: function () { console.log("done"); }
+  };
+  var finished = false;
+
+  function describe(value) {
+    if (typeof value === "string") return JSON.stringify(value);
+    if (value === null || value === undefined) return String(value);
+    if (typeof value === "function" || typeof value === "object") return typeof value;
+    return String(value);
+  }
+
+  // check(name, condition[, detail]): one named check; answers the condition.
+  function check(name, condition, detail) {
+    harness.check(String(name), !!condition, detail === undefined ? "" : String(detail));
+    return !!condition;
+  }
+
+  // equal(name, actual, expected): strict equality, showing both on failure.
+  function equal(name, actual, expected) {
+    var same = actual === expected;
+    return check(name, same, same ? describe(actual)
+                                   : "got " + describe(actual) + ", expected " + describe(expected));
+  }
+
+  // throws(name, fn): fn must throw; answers what it threw.
+  function throws(name, fn) {
+    try {
+      var value = fn();
+      check(name, false, "no exception; it answered " + describe(value));
+    } catch (e) {
+      check(name, true, "threw " + e);
+      return e;
+    }
+    return undefined;
+  }
+
+  // say(text): a line in plain words, for the demo and the test log.
+  function say(text) { harness.note(String(text)); }
+
+  function done() {
+    if (finished) return;
+    finished = true;
+    harness.done();
+  }
+
+  // param(name): a query parameter of the page ("tmp" is a scratch folder).
+  function param(name) {
+    var pairs = global.location.search.replace(/^\?/, "").split("&");
+    for (var i = 0; i < pairs.length; i++) {
+      var at = pairs[i].indexOf("=");
+      var key = decodeURIComponent(at < 0 ? pairs[i] : pairs[i].slice(0, at));
+      if (key === name) {
+        return at < 0 ? "" : decodeURIComponent(pairs[i].slice(at + 1).replace(/\+/g, " "));
+      }
+    }
+    return null;
+  }
+
+  // runChecks(body): runs body after the page has loaded (the browser starts
+  // plug-ins lazily, by then at the latest), then ends the page. An exception
+  // that escapes body fails the page.
+  function runChecks(body) {
+    global.addEventListener("load", function () {
+      try {
+        body();
+      } catch (e) {
+        check("the page script ran to its end", false, "it threw " + e);
+      }
+      done();
+    });
+  }
+
+  global.onerror = function (message, source, line) {
+    check("no uncaught script error", false,
+          message + " (" + String(source).split("/").pop() + ":" + line + ")");
+    done();
+  };
+
+  global.check = check;
+  global.equal = equal;
+  global.throws = throws;
+  global.say = say;
+  global.done = done;
+  global.param = param;
+  global.runChecks = runChecks;
+})(window);

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs one page in the real browser, inside a private X server and a private
+# temporary folder that both go away afterwards.
+#   run_page.sh BROWSER PLUGIN PAGE [BROWSER-OPTIONS ...]
+# The browser sees only PLUGIN (MOZ_PLUGIN_PATH, and a fresh HOME so that no
+# per-user plug-in folder is scanned). The page receives a writable scratch
+# folder as its query parameter "tmp". The exit status is the browser's.
+set -uo pipefail
+
+if [ $# -lt 3 ]; then
+  echo "usage: $0 BROWSER PLUGIN PAGE [BROWSER-OPTIONS ...]" >&2
+  exit 2
+fi
+browser=$1 plugin=$2 page=$3
+shift 3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/corvane-browser.XXXXXX") || exit 2
+xvfb=""
+cleanup() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+mkdir -p "$work/plugins" "$work/home" "$work/cache" "$work/config" "$work/data" "$work/scratch" \
+  "$work/no-media"
+mkdir -m 700 "$work/runtime"
+ln -s "$(realpath "$plugin")" "$work/plugins/"
+
+# Xvfb writes its display number to descriptor 3 once it accepts clients;
+# -terminate ends it when the browser disconnects, even if this script is
+# killed before its clean-up runs.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -nolisten tcp -terminate -screen 0 1024x768x24 \
+  3>"$work/displayfd" 2>"$work/xvfb.log" &
+xvfb=$!
+display=""
+read -r -t 20 display <"$work/displayfd"
+if [ -z "$display" ]; then
+  echo "Xvfb did not start:" >&2
+  cat "$work/xvfb.log" >&2
+  exit 2
+fi
+
+# The engine starts GStreamer on its first page; an empty media plug-in folder
+# spares the scan of every installed media plug-in (about 0.3 s a page).
+env DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+  GST_PLUGIN_SYSTEM_PATH_1_0="$work/no-media" GST_PLUGIN_PATH_1_0="$work/no-media" \
+  MOZ_PLUGIN_PATH="$work/plugins" HOME="$work/home" TMPDIR="$work" \
+  XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" \
+  XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+  "$browser" "$page" tmp="$work/scratch" "$@"
