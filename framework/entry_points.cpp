@@ -3,6 +3,7 @@
 // one-table NP_Initialize, Linux through one NP_Initialize for both.
 #include "framework/handlers.h"
 #include "framework/npn.h"
+#include "framework/plugin.h"
 
 #if defined(_WIN32)
 #define NP_EXPORT(type) extern "C" type NP_EXPORT_CALL
@@ -82,7 +83,20 @@ NP_EXPORT(NPError) NP_Shutdown() { return NPERR_NO_ERROR; }
 
 NP_EXPORT(const char*) NP_GetMIMEDescription() { return NPP_GetMIMEDescription(); }
 
+// Browsers ask for the name and the description while they scan their plug-in
+// folders, before any instance exists, and some drop a plug-in that cannot
+// answer; both texts belong to the library, not to an instance.
 NP_EXPORT(NPError) NP_GetValue(void* future, NPPVariable variable, void* value) {
+  if (future == nullptr && value != nullptr) {
+    if (variable == NPPVpluginNameString) {
+      *static_cast<const char**>(value) = CPlugin::GetNameString();
+      return NPERR_NO_ERROR;
+    }
+    if (variable == NPPVpluginDescriptionString) {
+      *static_cast<const char**>(value) = CPlugin::GetPluginDescriptionString();
+      return NPERR_NO_ERROR;
+    }
+  }
   return NPP_GetValue(static_cast<NPP>(future), variable, value);
 }
 

@@ -159,8 +159,15 @@ TEST_F(EntryPoints, MimeDescriptionAndTheScanTimeGetValue) {
 
   auto getValue = reinterpret_cast<NP_GetValueFunc>(library.symbol("NP_GetValue"));
   ASSERT_NE(getValue, nullptr);
-  for (NPPVariable v : {NPPVpluginNameString, NPPVpluginDescriptionString,
-                        NPPVpluginScriptableNPObject, NPPVpluginNeedsXEmbed}) {
+  // The scan asks for the library's texts without an instance...
+  const char* name = nullptr;
+  ASSERT_EQ(getValue(nullptr, NPPVpluginNameString, &name), NPERR_NO_ERROR);
+  EXPECT_STREQ(name, "Corvane");
+  const char* description = nullptr;
+  ASSERT_EQ(getValue(nullptr, NPPVpluginDescriptionString, &description), NPERR_NO_ERROR);
+  EXPECT_STREQ(description, "Corvane Plugin");
+  // ...while everything that needs one is refused.
+  for (NPPVariable v : {NPPVpluginScriptableNPObject, NPPVpluginNeedsXEmbed, NPPVformValue}) {
     const char* untouched = "untouched";
     const char* value = untouched;
     EXPECT_EQ(getValue(nullptr, v, &value), NPERR_INVALID_INSTANCE_ERROR) << v;
