@@ -65,9 +65,10 @@ bool AcceptingThreads::WaitForEnd(unsigned milliseconds) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   bool allEnded = true;
   for (const std::unique_ptr<ThreadHandle>& thread : m_threads) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    allEnded = thread->WaitForEnd(left.count() > 0 ? static_cast<unsigned>(left.count()) : 0) &&
-               allEnded;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    allEnded =
+        thread->WaitForEnd(left.count() > 0 ? static_cast<unsigned>(left.count()) : 0) && allEnded;
   }
   return allEnded;
 }

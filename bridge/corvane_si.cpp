@@ -66,8 +66,8 @@ bool CorvaneSI::initServer(const NPVariant* args, uint32_t argCount, NPVariant* 
     if (IsString(args[0])) {
       pipeName = StringValue(args[0]);
     } else if (!IsVoidOrNull(args[0])) {
-      return failInit(-1, std::string("Expecting accepting pipe name, argument type is ") +
-                              TypeName(args[0]));
+      return failInit(
+          -1, std::string("Expecting accepting pipe name, argument type is ") + TypeName(args[0]));
     }
   }
   const int started = m_connector.startServer(pipeName.c_str(), kConnectorMode);
@@ -108,7 +108,8 @@ bool CorvaneSI::queryForCommands(const NPVariant*, uint32_t, NPVariant* result) 
 
 bool CorvaneSI::setCommandResult(const NPVariant* args, uint32_t argCount, NPVariant* result) {
   if (!isBound()) return notLoaded();
-  if (argCount != 2) return failSetCommandResult("Expecting clientId and response string as arguments");
+  if (argCount != 2)
+    return failSetCommandResult("Expecting clientId and response string as arguments");
   int32_t clientId = 0;
   if (args[0].type == NPVariantType_Int32) {
     clientId = args[0].value.intValue;
@@ -117,7 +118,8 @@ bool CorvaneSI::setCommandResult(const NPVariant* args, uint32_t argCount, NPVar
   } else {
     return failSetCommandResult("Expecting clientId as first argument");
   }
-  if (!IsString(args[1])) return failSetCommandResult("Expecting response string as second argument");
+  if (!IsString(args[1]))
+    return failSetCommandResult("Expecting response string as second argument");
   const std::string response = StringValue(args[1]);
   m_errorCode = m_connector.setCommandResult(clientId, response.c_str());
   SetVoidResult(result);

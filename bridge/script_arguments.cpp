@@ -2,13 +2,20 @@
 
 const char* TypeName(const NPVariant& value) {
   switch (value.type) {
-    case NPVariantType_Void: return "void";
-    case NPVariantType_Null: return "null";
-    case NPVariantType_Bool: return "bool";
-    case NPVariantType_Int32: return "int32";
-    case NPVariantType_Double: return "double";
-    case NPVariantType_String: return "string";
-    case NPVariantType_Object: return "object";
+    case NPVariantType_Void:
+      return "void";
+    case NPVariantType_Null:
+      return "null";
+    case NPVariantType_Bool:
+      return "bool";
+    case NPVariantType_Int32:
+      return "int32";
+    case NPVariantType_Double:
+      return "double";
+    case NPVariantType_String:
+      return "string";
+    case NPVariantType_Object:
+      return "object";
   }
   return "unknown";
 }

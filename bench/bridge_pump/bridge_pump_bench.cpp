@@ -34,7 +34,9 @@ void AwaitNextPoll() {
 std::atomic<long> gNext{0};
 long gTotal = 0;
 
-std::string CommandText(long n) { return "{\"cmd\": \"status\", \"n\": " + std::to_string(n) + "}"; }
+std::string CommandText(long n) {
+  return "{\"cmd\": \"status\", \"n\": " + std::to_string(n) + "}";
+}
 
 int CORVANE_CONNECTOR_CALL GetCommand(ConnectorCommand* command) {
   const long n = gNext.fetch_add(1);

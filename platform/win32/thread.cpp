@@ -50,6 +50,6 @@ std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsig
     delete start;
     return nullptr;
   }
-  return std::make_unique<ThreadHandle>(std::unique_ptr<ThreadHandle::Impl>(
-      new ThreadHandle::Impl{thread}));
+  return std::make_unique<ThreadHandle>(
+      std::unique_ptr<ThreadHandle::Impl>(new ThreadHandle::Impl{thread}));
 }

@@ -45,7 +45,9 @@ TEST_F(Bridge, EveryOperationButInitServerNeedsTheConnector) {
       {"stopServer", [](const Value& r) { return testhost::Call(r, "stopServer"); }},
       {"queryForCommands", [](const Value& r) { return testhost::Call(r, "queryForCommands"); }},
       {"setCommandResult",
-       [](const Value& r) { return testhost::Call(r, "setCommandResult", {1, "answer"}); }},
+       [](const Value& r) {
+         return testhost::Call(r, "setCommandResult", {1, "answer"});
+       }},
       {"browserProcessId", [](const Value& r) { return Get(r, "browserProcessId"); }},
   };
   for (const Case& c : cases) {
@@ -55,8 +57,7 @@ TEST_F(Bridge, EveryOperationButInitServerNeedsTheConnector) {
     EXPECT_FALSE(outcome.ok) << c.name;
     EXPECT_EQ(outcome.exception, "") << c.name;
     EXPECT_EQ(Get(object, "errorCode").value.asInt(), -1) << c.name;
-    EXPECT_EQ(Get(object, "errorDescription").value.asString(),
-              "Connector library was not loaded!")
+    EXPECT_EQ(Get(object, "errorDescription").value.asString(), "Connector library was not loaded!")
         << c.name;
   }
   EXPECT_TRUE(host().takeExceptions().empty());

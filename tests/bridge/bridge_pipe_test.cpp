@@ -17,8 +17,8 @@ struct ClientProcess {
 };
 
 bool Launch(const std::string& pipe, ClientProcess* client) {
-  std::string line = "\"" + WindowsPath(CORVANE_TEST_PIPE_CLIENT) + "\" " + pipe + " \"" +
-                     client->answers + "\"";
+  std::string line =
+      "\"" + WindowsPath(CORVANE_TEST_PIPE_CLIENT) + "\" " + pipe + " \"" + client->answers + "\"";
   for (const std::string& c : client->commands) line += " " + c;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -62,7 +62,8 @@ TEST_F(Bridge, CommandsBetweenPollsKeepTheirOrder) {
   deliver({{1, "A"}, {1, "B"}});
   const std::vector<CommandItem> first = ReadCommandList(call("queryForCommands").value.asString());
   deliver({{2, "C"}, {1, "D"}, {2, "E"}});
-  const std::vector<CommandItem> second = ReadCommandList(call("queryForCommands").value.asString());
+  const std::vector<CommandItem> second =
+      ReadCommandList(call("queryForCommands").value.asString());
   EXPECT_EQ(first, (std::vector<CommandItem>{{1, "A"}, {1, "B"}}));
   EXPECT_EQ(second, (std::vector<CommandItem>{{2, "C"}, {1, "D"}, {2, "E"}}));
 }

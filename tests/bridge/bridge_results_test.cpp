@@ -37,12 +37,12 @@ TEST_F(Bridge, ClientIdIsTruncatedThroughSixtyFourBits) {
       {-5, -5},
       {7.9, 7},
       {-7.9, -7},
-      {4294967301.0, 5},             // 2^32 + 5: the low 32 bits
-      {4294967295.0, -1},            // 2^32 - 1
-      {-2147483649.0, 2147483647},   // one below the 32-bit range
+      {4294967301.0, 5},               // 2^32 + 5: the low 32 bits
+      {4294967295.0, -1},              // 2^32 - 1
+      {-2147483649.0, 2147483647},     // one below the 32-bit range
       {9223372036854774784.0, -1024},  // 2^63 - 1024, the largest double in range
-      {9223372036854775808.0, 0},    // 2^63, beyond the range
-      {-9223372036854777856.0, 0},   // just below -2^63
+      {9223372036854775808.0, 0},      // 2^63, beyond the range
+      {-9223372036854777856.0, 0},     // just below -2^63
       {1e300, 0},
       {infinity, 0},
       {-infinity, 0},

@@ -42,11 +42,20 @@ std::string Request(int producer, int n) {
 
 TEST(CommandText, EscapesExactlyTheTablesBytes) {
   const std::pair<std::string, std::string> cases[] = {
-      {"\b", "\\b"},  {"\t", "\\t"},   {"\n", "\\n"},
-      {"\v", "\\v"},  {"\f", "\\f"},   {"\r", "\\r"},
-      {"\"", "\\\""}, {"\\", "\\\\"},  {"/", "/"},
-      {"\x01", "\x01"}, {"\x1f", "\x1f"}, {"\x7f", "\x7f"},
-      {"\xc3\xa9\xff", "\xc3\xa9\xff"}, {"", ""},
+      {"\b", "\\b"},
+      {"\t", "\\t"},
+      {"\n", "\\n"},
+      {"\v", "\\v"},
+      {"\f", "\\f"},
+      {"\r", "\\r"},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"/", "/"},
+      {"\x01", "\x01"},
+      {"\x1f", "\x1f"},
+      {"\x7f", "\x7f"},
+      {"\xc3\xa9\xff", "\xc3\xa9\xff"},
+      {"", ""},
       {std::string("ab\0cd", 5), "ab"},  // the connector's text ends at its NUL
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeRequest(c.first), c.second) << c.first;

@@ -13,11 +13,13 @@ namespace {
 
 HANDLE Connect(const std::string& path) {
   for (int attempt = 0; attempt < 200; ++attempt) {
-    HANDLE pipe = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE pipe = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     if (pipe != INVALID_HANDLE_VALUE) return pipe;
-    if (GetLastError() == ERROR_PIPE_BUSY) WaitNamedPipeA(path.c_str(), 100);
-    else Sleep(50);
+    if (GetLastError() == ERROR_PIPE_BUSY)
+      WaitNamedPipeA(path.c_str(), 100);
+    else
+      Sleep(50);
   }
   return INVALID_HANDLE_VALUE;
 }

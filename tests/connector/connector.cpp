@@ -95,8 +95,8 @@ void ReadClient(int32_t clientId, std::shared_ptr<Client> client, HANDLE stop) {
 
 HANDLE NewInstance(const std::string& path) {
   return CreateNamedPipeA(path.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
-                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT,
-                          PIPE_UNLIMITED_INSTANCES, 65536, 65536, 0, nullptr);
+                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES,
+                          65536, 65536, 0, nullptr);
 }
 
 // Waits for a client on `pipe`; false when the server stops first.

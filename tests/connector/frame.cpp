@@ -10,7 +10,8 @@ bool Transfer(HANDLE pipe, char* bytes, DWORD size, bool write, HANDLE stop) {
     OVERLAPPED io{};
     io.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD done = 0;
-    BOOL ok = write ? WriteFile(pipe, bytes, size, &done, &io) : ReadFile(pipe, bytes, size, &done, &io);
+    BOOL ok =
+        write ? WriteFile(pipe, bytes, size, &done, &io) : ReadFile(pipe, bytes, size, &done, &io);
     if (!ok && GetLastError() == ERROR_IO_PENDING) {
       HANDLE waits[2] = {io.hEvent, stop};
       const DWORD which = WaitForMultipleObjects(stop ? 2 : 1, waits, FALSE, INFINITE);
@@ -43,8 +44,8 @@ bool WriteFrame(HANDLE pipe, const std::string& message) {
 bool ReadFrame(HANDLE pipe, std::string* message, HANDLE stop) {
   unsigned char header[4];
   if (!Transfer(pipe, reinterpret_cast<char*>(header), 4, false, stop)) return false;
-  const uint32_t size = header[0] | (header[1] << 8) | (header[2] << 16) |
-                        (static_cast<uint32_t>(header[3]) << 24);
+  const uint32_t size =
+      header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24);
   message->assign(size, '\0');
   return size == 0 || Transfer(pipe, &(*message)[0], size, false, stop);
 }
