@@ -27,6 +27,12 @@ function(corvane_plugin target)
     # symbols (a no-op on x86_64).
     target_sources(${target} PRIVATE ${ARG_RESOURCE} ${PROJECT_SOURCE_DIR}/resources/plugin.def)
     target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
+  elseif(APPLE)
+    target_link_options(${target} PRIVATE "LINKER:-exported_symbol,_NP_*")
+  else()
+    target_link_options(${target} PRIVATE
+      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/resources/plugin.map")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/resources/plugin.map)
   endif()
 
   if(APPLE)
