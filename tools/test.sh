@@ -5,7 +5,7 @@
 #   linux-tsan   the same tests under ThreadSanitizer (the bridge's pump is the threaded part)
 #   macos-entry  the Linux build with the macOS entry points
 #   win32/win64  the Windows DLLs, their tests under Wine
-# and ends with one line "N passed, M failed" for the whole run.
+# and ends with one line "N passed, M failed, K skipped" for the whole run.
 #   tools/test.sh [preset...]     only the presets named
 set -uo pipefail
 
@@ -19,6 +19,7 @@ jobs=$(nproc)
 started=$(date +%s)
 passed=0
 failed=0
+skipped=0
 summary=()
 
 # The real browser loads only a plain Linux build of the plug-in.
@@ -50,13 +51,16 @@ for preset in "${presets[@]}"; do
     2>&1 | tee "$build.ctest.log"
   total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$build.ctest.log")
   bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1/p' "$build.ctest.log")
+  # ctest counts a skipped test as passed; the summary keeps them apart.
+  skip=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$build.ctest.log")
   if [ -z "$total" ]; then
     failed=$((failed + 1))
     summary+=("$preset: ctest reported no result")
   else
-    passed=$((passed + total - bad))
+    passed=$((passed + total - bad - skip))
     failed=$((failed + bad))
-    summary+=("$preset: $((total - bad)) passed, $bad failed")
+    skipped=$((skipped + skip))
+    summary+=("$preset: $((total - bad - skip)) passed, $bad failed, $skip skipped")
   fi
   # Wine keeps a server per prefix alive for a while; end ours now.
   if [ -d "$build/wine-prefix" ]; then
@@ -67,5 +71,5 @@ done
 echo
 echo "=== summary ($(( $(date +%s) - started )) s)"
 printf '%s\n' "${summary[@]}"
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
