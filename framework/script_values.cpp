@@ -20,6 +20,12 @@ bool SetStringResult(NPVariant* result, const char* bytes, size_t length) {
   return true;
 }
 
+bool SetCountedStringResult(NPVariant* result, const std::string& bytes) {
+  if (!SetStringResult(result, bytes)) return false;
+  result->value.stringValue.UTF8Length = static_cast<uint32_t>(bytes.size());
+  return true;
+}
+
 void SetStringResultBlock(NPVariant* result, char* block, size_t length) {
   result->type = NPVariantType_String;
   result->value.stringValue.UTF8Characters = block;

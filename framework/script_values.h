@@ -23,6 +23,10 @@ inline bool SetStringResult(NPVariant* result, const std::string& text) {
   return SetStringResult(result, text.data(), text.size());
 }
 
+// The same, but the result keeps every byte, NULs included: for texts whose
+// bytes mean more than their C-string prefix, such as a node's path.
+bool SetCountedStringResult(NPVariant* result, const std::string& bytes);
+
 // Hands over a browser-allocated block that already ends in a NUL after
 // `length` bytes.
 void SetStringResultBlock(NPVariant* result, char* block, size_t length);

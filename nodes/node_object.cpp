@@ -99,8 +99,10 @@ bool NodeObject::GetProperty(NPIdentifier name, NPVariant* result) {
   return true;
 }
 
+// A path holding a NUL names no file, and whoever reads it through the
+// browser must see that: cut at the NUL it would name another file.
 bool NodeObject::GetString(const std::string& text, NPVariant* result) {
-  if (SetStringResult(result, text)) return true;
+  if (SetCountedStringResult(result, text)) return true;
   __exc(m_npp, "NodeObject::GetProperty: Can not allocate memory");
   return false;
 }

@@ -189,6 +189,21 @@ TEST_F(Writing, TakesNamesOutsideAscii) {
   EXPECT_EQ(o.value.asString(), "\xE2\x82\xAC 5!");
 }
 
+// A node whose path holds a NUL names no file: no method may act on the part
+// before the NUL, even where that part is a file that could be written.
+TEST_F(Writing, APathHoldingANulReachesNoFile) {
+  const std::string prefix = dir.file("victim");
+  WriteWholeFile(prefix, "keep");
+  const std::string nulPath = prefix + std::string("\0.txt", 5);
+  for (const char* method : {"writeTextFile", "appendTextFile", "writeBase64ToFile"}) {
+    const Outcome o = Run(method, Node(nulPath), {Value("QUJD")});
+    EXPECT_FALSE(o.ok) << method;
+    EXPECT_FALSE(o.exception.empty()) << method;
+  }
+  EXPECT_FALSE(Read(Node(nulPath)).ok);
+  EXPECT_EQ(ReadWholeFile(prefix), "keep");
+}
+
 TEST_F(Writing, RefusesAPathWhoseFolderIsMissing) {
   // Replacing opens the file, which fails; appending asks the node, whose test
   // for a missing path is an open too.

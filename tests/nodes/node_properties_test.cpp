@@ -133,7 +133,8 @@ TEST_F(NodeProperties, PathWithNulNamesNothing) {
   const Value node = Node(dir.file(std::string("folder\0", 7) + testsupport::Separator() + "x"));
   EXPECT_EQ(Text(node, "leafName"), "x");
   const Value parent = Parent(node);
-  EXPECT_EQ(Text(parent, "leafName"), "folder");  // script sees the name cut at its NUL
+  EXPECT_EQ(Text(parent, "leafName"), std::string("folder\0", 7));  // every byte, as held
+  EXPECT_EQ(Text(node, "path"), dir.file(std::string("folder\0", 7) + testsupport::Separator() + "x"));
   EXPECT_FALSE(Test(parent, "isDir")) << "the parent acted on the folder before the NUL";
 }
 
