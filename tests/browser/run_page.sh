@@ -4,7 +4,9 @@
 #   run_page.sh BROWSER PLUGIN PAGE [BROWSER-OPTIONS ...]
 # The browser sees only PLUGIN (MOZ_PLUGIN_PATH, and a fresh HOME so that no
 # per-user plug-in folder is scanned). The page receives a writable scratch
-# folder as its query parameter "tmp". The exit status is the browser's.
+# folder as its query parameter "tmp"; a script PAGE's name with .setup.sh in
+# place of .html, when there is one, lays out files in that folder first. The
+# exit status is the browser's.
 set -uo pipefail
 
 if [ $# -lt 3 ]; then
@@ -32,6 +34,12 @@ mkdir -p "$work/plugins" "$work/home" "$work/cache" "$work/config" "$work/data" 
   "$work/no-media"
 mkdir -m 700 "$work/runtime"
 ln -s "$(realpath "$plugin")" "$work/plugins/"
+
+setup=${page%.html}.setup.sh
+if [ -f "$setup" ] && ! bash "$setup" "$work/scratch"; then
+  echo "page set-up failed: $setup" >&2
+  exit 2
+fi
 
 # Xvfb writes its display number to descriptor 3 once it accepts clients;
 # -terminate ends it when the browser disconnects, even if this script is
