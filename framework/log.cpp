@@ -49,7 +49,9 @@ void FormatBounded(char (&buffer)[kMessageBuffer], const char* format, va_list a
 #endif
 }
 
-void ReportUnopenedLog() { std::fprintf(stderr, "Can not open log file %s\n", __log_file().c_str()); }
+void ReportUnopenedLog() {
+  std::fprintf(stderr, "Can not open log file %s\n", __log_file().c_str());
+}
 
 void WriteLine(FILE* out, const char* prefix, const char* format, va_list args) {
   std::fputs(prefix, out);
@@ -59,8 +61,7 @@ void WriteLine(FILE* out, const char* prefix, const char* format, va_list args) 
 
 #if defined(CORVANE_FLAVOUR_BRIDGE)
 
-void FormatBounded(char (&buffer)[kMessageBuffer], const char* format, ...)
-    CORVANE_PRINTF(2, 3);
+void FormatBounded(char (&buffer)[kMessageBuffer], const char* format, ...) CORVANE_PRINTF(2, 3);
 void FormatBounded(char (&buffer)[kMessageBuffer], const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -20,9 +20,7 @@ bool ScriptablePluginObjectBase::GetProperty(NPIdentifier, NPVariant*) { return 
 bool ScriptablePluginObjectBase::SetProperty(NPIdentifier, const NPVariant*) { return false; }
 bool ScriptablePluginObjectBase::RemoveProperty(NPIdentifier) { return false; }
 bool ScriptablePluginObjectBase::Enumerate(NPIdentifier**, uint32_t*) { return false; }
-bool ScriptablePluginObjectBase::Construct(const NPVariant*, uint32_t, NPVariant*) {
-  return false;
-}
+bool ScriptablePluginObjectBase::Construct(const NPVariant*, uint32_t, NPVariant*) { return false; }
 
 void ScriptablePluginObjectBase::_Deallocate(NPObject* npobj) {
   delete Self(npobj);  // null-safe
@@ -31,9 +29,8 @@ void ScriptablePluginObjectBase::_Invalidate(NPObject* npobj) { Self(npobj)->Inv
 bool ScriptablePluginObjectBase::_HasMethod(NPObject* npobj, NPIdentifier name) {
   return Self(npobj)->HasMethod(name);
 }
-bool ScriptablePluginObjectBase::_Invoke(NPObject* npobj, NPIdentifier name,
-                                         const NPVariant* args, uint32_t argCount,
-                                         NPVariant* result) {
+bool ScriptablePluginObjectBase::_Invoke(NPObject* npobj, NPIdentifier name, const NPVariant* args,
+                                         uint32_t argCount, NPVariant* result) {
   return Self(npobj)->Invoke(name, args, argCount, result);
 }
 bool ScriptablePluginObjectBase::_InvokeDefault(NPObject* npobj, const NPVariant* args,

@@ -307,8 +307,7 @@ typedef struct _NPNetscapeFuncs {
 
 // ---- plug-in -> browser table ----------------------------------------------
 
-typedef NPError (*NPP_NewProcPtr)(NPMIMEType, NPP, uint16_t, int16_t, char**, char**,
-                                  NPSavedData*);
+typedef NPError (*NPP_NewProcPtr)(NPMIMEType, NPP, uint16_t, int16_t, char**, char**, NPSavedData*);
 typedef NPError (*NPP_DestroyProcPtr)(NPP, NPSavedData**);
 typedef NPError (*NPP_SetWindowProcPtr)(NPP, NPWindow*);
 typedef NPError (*NPP_NewStreamProcPtr)(NPP, NPMIMEType, NPStream*, NPBool, uint16_t*);

@@ -7,9 +7,7 @@
 // True when the bytes could name a file: the system takes paths as
 // NUL-terminated strings, so a path holding a NUL would act on its prefix
 // while script sees the whole path.
-inline bool IsSystemPath(const std::string& path) {
-  return path.find('\0') == std::string::npos;
-}
+inline bool IsSystemPath(const std::string& path) { return path.find('\0') == std::string::npos; }
 
 // POSIX: fopen with the UTF-8 path. Windows: the wide-character open with path
 // and mode converted from UTF-8, which lets other readers and writers share the

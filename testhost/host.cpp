@@ -46,10 +46,18 @@ bool HostRemoveProperty(NPObject* o, NPIdentifier name) {
   return AsHost(o)->properties.erase(Host::get().identifierName(name)) != 0;
 }
 
-NPClass gHostClass = {NP_CLASS_STRUCT_VERSION, HostAllocate,       HostDeallocate,
-                      nullptr,                 HostHasMethod,      HostInvoke,
-                      HostInvokeDefault,       HostHasProperty,    HostGetProperty,
-                      HostSetProperty,         HostRemoveProperty, nullptr,
+NPClass gHostClass = {NP_CLASS_STRUCT_VERSION,
+                      HostAllocate,
+                      HostDeallocate,
+                      nullptr,
+                      HostHasMethod,
+                      HostInvoke,
+                      HostInvokeDefault,
+                      HostHasProperty,
+                      HostGetProperty,
+                      HostSetProperty,
+                      HostRemoveProperty,
+                      nullptr,
                       nullptr};
 
 }  // namespace

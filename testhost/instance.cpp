@@ -20,8 +20,7 @@ NPError Instance::destroy() {
 
 Value Instance::scriptable() {
   NPObject* object = nullptr;
-  if (m_library.funcs().getvalue(&m_npp, NPPVpluginScriptableNPObject, &object) !=
-          NPERR_NO_ERROR ||
+  if (m_library.funcs().getvalue(&m_npp, NPPVpluginScriptableNPObject, &object) != NPERR_NO_ERROR ||
       object == nullptr) {
     return Value();
   }

@@ -78,7 +78,8 @@ TEST_F(EntryPoints, MajorVersionDecidesAndARefusedTableIsNotCopied) {
 // A browser table that ends early: the plug-in must not read past it, and
 // must fail softly instead of calling through what it did not get.
 TEST_F(EntryPoints, ShortBrowserTableIsReadOnlyWithinItsSize) {
-  NPNetscapeFuncs shortTable = TableWithVersion(27, static_cast<uint16_t>(P * 9));  // ends before memalloc
+  NPNetscapeFuncs shortTable =
+      TableWithVersion(27, static_cast<uint16_t>(P * 9));  // ends before memalloc
   ASSERT_EQ(library.initialize(&shortTable), NPERR_NO_ERROR);
   Host::get().setValueCalls.clear();
   Instance instance(library, testhost::MimeTypeUnderTest());
@@ -135,15 +136,13 @@ TEST_F(EntryPoints, LinuxInitializeFillsThePluginTable) {
   EXPECT_EQ(funcs.event, nullptr);
   EXPECT_EQ(funcs.javaClass, nullptr);
   EXPECT_EQ(reinterpret_cast<void*>(funcs.setvalue), sentinel) << "setvalue is not the plug-in's";
-  for (void* slot : {reinterpret_cast<void*>(funcs.newp), reinterpret_cast<void*>(funcs.destroy),
-                     reinterpret_cast<void*>(funcs.setwindow),
-                     reinterpret_cast<void*>(funcs.newstream),
-                     reinterpret_cast<void*>(funcs.destroystream),
-                     reinterpret_cast<void*>(funcs.asfile),
-                     reinterpret_cast<void*>(funcs.writeready),
-                     reinterpret_cast<void*>(funcs.write), reinterpret_cast<void*>(funcs.print),
-                     reinterpret_cast<void*>(funcs.urlnotify),
-                     reinterpret_cast<void*>(funcs.getvalue)}) {
+  for (void* slot :
+       {reinterpret_cast<void*>(funcs.newp), reinterpret_cast<void*>(funcs.destroy),
+        reinterpret_cast<void*>(funcs.setwindow), reinterpret_cast<void*>(funcs.newstream),
+        reinterpret_cast<void*>(funcs.destroystream), reinterpret_cast<void*>(funcs.asfile),
+        reinterpret_cast<void*>(funcs.writeready), reinterpret_cast<void*>(funcs.write),
+        reinterpret_cast<void*>(funcs.print), reinterpret_cast<void*>(funcs.urlnotify),
+        reinterpret_cast<void*>(funcs.getvalue)}) {
     EXPECT_NE(slot, nullptr);
   }
 }

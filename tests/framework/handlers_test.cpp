@@ -172,10 +172,10 @@ TEST_F(Handlers, FailedRootCreationIsRetriedOnTheNextRequest) {
 TEST_F(Handlers, RootObjectRefusesWhatItDoesNotOffer) {
   NPClass* cls = root.asObject()->_class;
   EXPECT_EQ(cls->structVersion, 3u);
-  for (void* slot : {reinterpret_cast<void*>(cls->allocate), reinterpret_cast<void*>(cls->deallocate),
-                     reinterpret_cast<void*>(cls->invalidate),
-                     reinterpret_cast<void*>(cls->enumerate),
-                     reinterpret_cast<void*>(cls->construct)}) {
+  for (void* slot :
+       {reinterpret_cast<void*>(cls->allocate), reinterpret_cast<void*>(cls->deallocate),
+        reinterpret_cast<void*>(cls->invalidate), reinterpret_cast<void*>(cls->enumerate),
+        reinterpret_cast<void*>(cls->construct)}) {
     EXPECT_NE(slot, nullptr);
   }
   EXPECT_FALSE(testhost::Set(root, "anything", Value(1)));

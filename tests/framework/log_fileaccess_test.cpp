@@ -24,7 +24,8 @@ const std::regex kTimeLine(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-3][0-9] \d\d:\d\d:
 
 std::string Message(const std::string& record) {
   std::smatch m;
-  const std::regex r(R"(^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-3][0-9] \d\d:\d\d:\d\d \d{4}\n Error: (.*)\n$)");
+  const std::regex r(
+      R"(^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-3][0-9] \d\d:\d\d:\d\d \d{4}\n Error: (.*)\n$)");
   return std::regex_match(record, m, r) ? m[1].str() : "<malformed: " + record + ">";
 }
 
@@ -35,8 +36,8 @@ TEST_F(FileAccessLog, SwitchAcceptsOnAndTrueInAnyCase) {
     const char* value;  // nullptr: not set
     bool fileUsed;
   };
-  const Case cases[] = {{"on", true}, {"ON", true}, {"True", true}, {"tRuE", true},
-                        {"1", false}, {"yes", false}, {"", false},  {nullptr, false},
+  const Case cases[] = {{"on", true},   {"ON", true},   {"True", true}, {"tRuE", true},
+                        {"1", false},   {"yes", false}, {"", false},    {nullptr, false},
                         {"onn", false}, {"o", false}};
   ScopedEnv path("CORVANE_LOGPATH", logPath().c_str());
   for (const Case& c : cases) {
@@ -126,8 +127,8 @@ TEST_F(FileAccessLog, ExceptionsAreLoggedRaisedAndCut) {
     std::string argument;
     std::string raised;
   };
-  for (const Case& c : {Case{"100% sure %s %d", "100% sure %s %d"},
-                        Case{longText, longText.substr(0, kept)}}) {
+  for (const Case& c :
+       {Case{"100% sure %s %d", "100% sure %s %d"}, Case{longText, longText.substr(0, kept)}}) {
     std::remove(logPath().c_str());
     Capture([&] { __exc(npp(), "%s", c.argument.c_str()); });
     const std::vector<std::string> raised = Host::get().takeExceptions();

@@ -1,8 +1,9 @@
 // Reading browser-side properties, and the guard that catches a failed read.
+#include "framework/properties.h"
+
 #include <stdexcept>
 
 #include "framework/guard.h"
-#include "framework/properties.h"
 #include "tests/framework/framework_fixture.h"
 
 using testhost::Fn;
@@ -18,10 +19,8 @@ class Properties : public FrameworkTest {
     Host::get().release(object);
     FrameworkTest::TearDown();
   }
-  NPObject* object = Host::get().makeObject({{"path", std::string("a\0b", 3)},
-                                             {"exists", true},
-                                             {"isDir", false},
-                                             {"count", 5}});
+  NPObject* object = Host::get().makeObject(
+      {{"path", std::string("a\0b", 3)}, {"exists", true}, {"isDir", false}, {"count", 5}});
   ScopedEnv logOff{"CORVANE_LOG", nullptr};
 };
 
@@ -43,9 +42,9 @@ TEST_F(Properties, FailedReadsRaiseAndThrow) {
     bool asString;
     bool refuse;
   };
-  for (const Case& c : {Case{"exists", false, true}, Case{"path", true, true},
-                        Case{"count", true, false}, Case{"path", false, false},
-                        Case{"missing", false, false}}) {
+  for (const Case& c :
+       {Case{"exists", false, true}, Case{"path", true, true}, Case{"count", true, false},
+        Case{"path", false, false}, Case{"missing", false, false}}) {
     if (c.refuse) Host::get().failNth(Fn::getproperty, 1);
     std::string thrown;
     Capture([&] {
@@ -70,9 +69,8 @@ TEST_F(Properties, FailedReadsRaiseAndThrow) {
 TEST_F(Properties, GuardLogsWhatWasThrownAndAnswersFalse) {
   Host::get().failNth(Fn::getproperty, 1);
   bool result = true;
-  const Captured refused = Capture([&] {
-    result = GuardedCall([&] { return get_bool_property(npp(), object, "exists"); });
-  });
+  const Captured refused = Capture(
+      [&] { result = GuardedCall([&] { return get_bool_property(npp(), object, "exists"); }); });
   EXPECT_FALSE(result);
   EXPECT_EQ(refused.err,
             "Error: Could not get property exists\n"

@@ -43,8 +43,9 @@ TEST_F(ScriptValues, CountedStringResultsKeepEveryByte) {
   const std::string bytes("/tmp/a\0b", 8);
   NPVariant result;
   ASSERT_TRUE(SetCountedStringResult(&result, bytes));
-  EXPECT_EQ(std::string(result.value.stringValue.UTF8Characters, result.value.stringValue.UTF8Length),
-            bytes);
+  EXPECT_EQ(
+      std::string(result.value.stringValue.UTF8Characters, result.value.stringValue.UTF8Length),
+      bytes);
   NPN_ReleaseVariantValue(&result);
   Host::get().failNth(Fn::memalloc, 1);
   EXPECT_FALSE(SetCountedStringResult(&result, bytes));

@@ -134,7 +134,8 @@ TEST_F(NodeProperties, PathWithNulNamesNothing) {
   EXPECT_EQ(Text(node, "leafName"), "x");
   const Value parent = Parent(node);
   EXPECT_EQ(Text(parent, "leafName"), std::string("folder\0", 7));  // every byte, as held
-  EXPECT_EQ(Text(node, "path"), dir.file(std::string("folder\0", 7) + testsupport::Separator() + "x"));
+  EXPECT_EQ(Text(node, "path"),
+            dir.file(std::string("folder\0", 7) + testsupport::Separator() + "x"));
   EXPECT_FALSE(Test(parent, "isDir")) << "the parent acted on the folder before the NUL";
 }
 
