@@ -8,9 +8,11 @@ set -euo pipefail
 native=(g++ cmake ninja-build googletest libboost-dev pkg-config)
 browser=(libqt5webkit5-dev xvfb xauth)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386)
+# Fuzzers, the memory checker and the packages' builders.
+checks=(clang-16 libfuzzer-16-dev valgrind dpkg-dev wixl msitools nsis)
 
 want=("${native[@]}" "${browser[@]}")
-[ "${1:-all}" = demo ] || want+=("${windows[@]}")
+[ "${1:-all}" = demo ] || want+=("${windows[@]}" "${checks[@]}")
 
 missing=()
 for p in "${want[@]}"; do
