@@ -1,7 +1,7 @@
 # Warnings, sanitizers and the Windows runtime, for every target of the tree.
 
 if(MSVC)
-  message(FATAL_ERROR "The Windows builds use mingw-w64; see cmake/mingw-*.cmake")
+  message(FATAL_ERROR "The Windows builds use mingw-w64; see cmake/mingw.cmake")
 endif()
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wformat=2 -Wno-format-nonliteral)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "testhost/host.h"
+#include "tests/support/test_support.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -12,26 +13,12 @@
 
 namespace testhost {
 
-namespace {
-
-#if defined(_WIN32)
-// The build hands over Linux paths; under Wine they live on drive Z:.
-std::wstring WindowsPath(const std::string& path) {
-  std::string p = path;
-  if (!p.empty() && p[0] == '/') p = "Z:" + p;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return std::wstring(p.begin(), p.end());
-}
-#endif
-
-}  // namespace
-
 PluginLibrary::PluginLibrary(const std::string& path) {
   std::memset(&m_browser, 0, sizeof m_browser);
   std::memset(&m_funcs, 0, sizeof m_funcs);
 #if defined(_WIN32)
-  m_handle = LoadLibraryW(WindowsPath(path).c_str());
+  // The build hands over Linux paths.
+  m_handle = LoadLibraryW(testsupport::WideWindowsPath(path).c_str());
 #else
   m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
 #endif

@@ -22,6 +22,27 @@ failed=0
 skipped=0
 summary=()
 
+# "passed failed skipped" from ctest's JUnit report, nothing when there is
+# none. A test that did not run counts as skipped only when it skipped itself
+# (GoogleTest's skip, a skip exit code) or is disabled; one whose program is
+# missing or whose fixture failed is a failure.
+junit_counts() {
+  [ -f "$1" ] || return 0
+  awk '
+    /<testcase / {
+      if (pending) failed++
+      pending = 0
+      if (/status="run"/) passed++
+      else if (/status="disabled"/) skipped++
+      else if (/status="notrun"/) pending = 1
+      else failed++
+      next
+    }
+    pending && /<skipped message="SKIP_/ { skipped++; pending = 0 }
+    pending && /<\/testcase>/ { failed++; pending = 0 }
+    END { if (pending) failed++; if (NR) print passed + 0, failed + 0, skipped + 0 }' "$1"
+}
+
 # The real browser loads only a plain Linux build of the plug-in.
 exclude_for() {
   case "$1" in
@@ -46,21 +67,21 @@ for preset in "${presets[@]}"; do
     continue
   fi
   echo "=== $preset: tests"
+  junit=$root/$build.junit.xml
+  rm -f "$junit"
   # shellcheck disable=SC2046
   ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 $(exclude_for "$preset") \
-    2>&1 | tee "$build.ctest.log"
-  total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$build.ctest.log")
-  bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1/p' "$build.ctest.log")
-  # ctest counts a skipped test as passed; the summary keeps them apart.
-  skip=$(grep -c '^[[:space:]]*[0-9]* - .* (Skipped)$' "$build.ctest.log")
-  if [ -z "$total" ]; then
+    --output-junit "$junit" 2>&1 | tee "$build.ctest.log"
+  pass="" bad="" skip=""
+  read -r pass bad skip < <(junit_counts "$junit")
+  if [ -z "$pass" ]; then
     failed=$((failed + 1))
     summary+=("$preset: ctest reported no result")
   else
-    passed=$((passed + total - bad - skip))
+    passed=$((passed + pass))
     failed=$((failed + bad))
     skipped=$((skipped + skip))
-    summary+=("$preset: $((total - bad - skip)) passed, $bad failed, $skip skipped")
+    summary+=("$preset: $pass passed, $bad failed, $skip skipped")
   fi
   # Wine keeps a server per prefix alive for a while; end ours now.
   if [ -d "$build/wine-prefix" ]; then

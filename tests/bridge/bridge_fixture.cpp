@@ -16,23 +16,13 @@ void Resolve(HMODULE module, const char* name, Function* slot) {
   if (*slot == nullptr) ADD_FAILURE() << "the test connector lacks " << name;
 }
 
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
-
 }  // namespace
-
-std::string WindowsPath(const std::string& path) {
-  std::string p = path;
-  if (!p.empty() && p[0] == '/') p = "Z:" + p;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
-}
 
 std::string FullConnectorFolder() { return WindowsPath(CORVANE_TEST_CONNECTOR_FULL); }
 std::string LackingConnectorFolder() { return WindowsPath(CORVANE_TEST_CONNECTOR_LACKING); }
 
 ConnectorControls::ConnectorControls(const std::string& folder) {
-  module = LoadLibraryW(Wide(folder + "\\corvaneFirefoxConnector.dll").c_str());
+  module = LoadLibraryW(testsupport::Utf16(folder + "\\corvaneFirefoxConnector.dll").c_str());
   if (module == nullptr) {
     ADD_FAILURE() << "cannot load the test connector in " << folder;
     return;
@@ -60,7 +50,7 @@ void SetConnectorFolder(const std::string& windowsFolder) {
   ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE | kView, nullptr,
                             &key, nullptr),
             ERROR_SUCCESS);
-  const std::wstring value = Wide(windowsFolder);
+  const std::wstring value = testsupport::Utf16(windowsFolder);
   RegSetValueExW(key, L"PathExe", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
   RegCloseKey(key);

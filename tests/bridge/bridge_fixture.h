@@ -37,8 +37,7 @@ struct ConnectorControls {
   std::string lastResult() const;
 };
 
-// Windows names for the build's Linux paths (Wine's drive Z:).
-std::string WindowsPath(const std::string& path);
+using testsupport::WindowsPath;
 void SetConnectorFolder(const std::string& windowsFolder);
 void RemoveConnectorFolder();
 

@@ -10,6 +10,7 @@
 
 #if defined(_WIN32)
 #include <process.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -104,5 +105,29 @@ bool PathExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(U8(path), ec));
 }
+
+std::string WindowsPath(const std::string& linuxPath) {
+  // '/' is a single byte in UTF-8 and never part of a longer character, so a
+  // byte-wise swap keeps every other character whole.
+  std::string path = !linuxPath.empty() && linuxPath[0] == '/' ? "Z:" + linuxPath : linuxPath;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+#if defined(_WIN32)
+std::wstring Utf16(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  const int size = static_cast<int>(utf8.size());
+  const int length =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+  if (length <= 0) throw std::runtime_error("not UTF-8: " + utf8);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, &wide[0], length);
+  return wide;
+}
+
+std::wstring WideWindowsPath(const std::string& linuxPath) { return Utf16(WindowsPath(linuxPath)); }
+#endif
 
 }  // namespace testsupport

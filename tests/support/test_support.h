@@ -46,4 +46,14 @@ std::string ReadWholeFile(const std::string& path);  // "" when missing
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
 
+// The name a Windows program under Wine knows a build path by: Wine shows the
+// Linux root as drive Z:. Paths that are not absolute Linux paths keep their
+// place; only the separators change. UTF-8 in and out.
+std::string WindowsPath(const std::string& linuxPath);
+#if defined(_WIN32)
+// The same, in UTF-16 for the wide-character Win32 calls.
+std::wstring WideWindowsPath(const std::string& linuxPath);
+std::wstring Utf16(const std::string& utf8);
+#endif
+
 }  // namespace testsupport

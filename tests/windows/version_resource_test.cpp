@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 #ifndef CORVANE_NPOSTREL_FILE
 #define CORVANE_NPOSTREL_FILE nullptr
 #endif
@@ -70,21 +72,10 @@ std::vector<PluginResource> BuiltPlugins() {
   return built;
 }
 
-// Wine shows the Linux root as drive Z:.
-std::wstring WindowsPath(const char* linuxPath) {
-  std::string path = std::string("Z:") + linuxPath;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  int length = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, &wide[0], length);
-  wide.resize(static_cast<size_t>(length) - 1);
-  return wide;
-}
-
 class VersionBlock {
  public:
   explicit VersionBlock(const char* linuxPath) {
-    std::wstring path = WindowsPath(linuxPath);
+    std::wstring path = testsupport::WideWindowsPath(linuxPath);
     DWORD ignored = 0;
     DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     if (size == 0) {
