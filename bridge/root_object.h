@@ -2,9 +2,11 @@
 // element. Its four methods and three properties go to the owned CorvaneSI.
 #pragma once
 
+#include <iterator>
 #include <memory>
 
 #include "bridge/corvane_si.h"
+#include "framework/member_table.h"
 #include "framework/scriptable_object.h"
 
 class ScriptablePluginObject : public ScriptablePluginObjectBase {
@@ -19,12 +21,19 @@ class ScriptablePluginObject : public ScriptablePluginObjectBase {
   bool GetProperty(NPIdentifier name, NPVariant* result) override;
 
  private:
-  NPIdentifier m_initServer;
-  NPIdentifier m_stopServer;
-  NPIdentifier m_queryForCommands;
-  NPIdentifier m_setCommandResult;
-  NPIdentifier m_errorCode;
-  NPIdentifier m_errorDescription;
-  NPIdentifier m_browserProcessId;
+  static constexpr ScriptMethod<CorvaneSI> kMethods[] = {
+      {"initServer", &CorvaneSI::initServer},
+      {"stopServer", &CorvaneSI::stopServer},
+      {"queryForCommands", &CorvaneSI::queryForCommands},
+      {"setCommandResult", &CorvaneSI::setCommandResult},
+  };
+  static constexpr ScriptProperty<CorvaneSI> kProperties[] = {
+      {"errorCode", &CorvaneSI::errorCode},
+      {"errorDescription", &CorvaneSI::errorDescription},
+      {"browserProcessId", &CorvaneSI::browserProcessId},
+  };
+
+  MemberTable<ScriptMethod<CorvaneSI>, std::size(kMethods)> m_methods{kMethods};
+  MemberTable<ScriptProperty<CorvaneSI>, std::size(kProperties)> m_properties{kProperties};
   std::unique_ptr<CorvaneSI> m_si;
 };

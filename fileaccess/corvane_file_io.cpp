@@ -31,13 +31,7 @@ bool CorvaneFileIO::openNode(const NPVariant* args, uint32_t argCount, NPVariant
     __exc(m_npp, "openNode: Path can not be empty string");
     return false;
   }
-  NodeObject* node = NodeObject::Create(m_npp, path);
-  if (node == nullptr) {
-    __exc(m_npp, "openNode: Can not create node object");
-    return false;
-  }
-  SetObjectResult(result, node);
-  return true;
+  return NodeObject::CreateResult(m_npp, path, "openNode: Can not create node object", result);
 }
 
 NPObject* CorvaneFileIO::m_getNodeobj(const NPVariant* args, uint32_t argCount,

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "fileaccess/corvane_file_io.h"
+#include "framework/member_table.h"
 #include "framework/scriptable_object.h"
 
 class ScriptablePluginObject : public ScriptablePluginObjectBase {
@@ -19,24 +20,19 @@ class ScriptablePluginObject : public ScriptablePluginObjectBase {
   bool GetProperty(NPIdentifier name, NPVariant* result) override;
 
  private:
-  struct Method {
-    const char* name;
-    bool (CorvaneFileIO::*call)(const NPVariant* args, uint32_t argCount, NPVariant* result);
-  };
-  // Script names and the worker members that carry them, in the order the
-  // identifiers are fetched.
-  static constexpr Method kMethods[] = {
+  // Script names and the worker members that carry them. A null member is a
+  // method of the plug-in's interface whose worker member has not landed yet.
+  static constexpr ScriptMethod<CorvaneFileIO> kMethods[] = {
       {"openNode", &CorvaneFileIO::openNode},
       {"readTextFile", &CorvaneFileIO::readTextFile},
       {"writeTextFile", &CorvaneFileIO::writeTextFile},
       {"appendTextFile", &CorvaneFileIO::appendTextFile},
+      {"getNodesInDir", nullptr},
+      {"getDefaultDir", nullptr},
+      {"makeDirectory", nullptr},
       {"writeBase64ToFile", &CorvaneFileIO::writeBase64ToFile},
   };
-  static constexpr size_t kMethodCount = std::size(kMethods);
 
-  // The index into kMethods of the browser's identifier, or kMethodCount.
-  size_t Find(NPIdentifier name) const;
-
-  NPIdentifier m_methodIds[kMethodCount];
+  MemberTable<ScriptMethod<CorvaneFileIO>, std::size(kMethods)> m_methods{kMethods};
   CorvaneFileIO m_fileio;
 };

@@ -2,9 +2,11 @@
 // hands script a new node for the following path, then undefined for ever.
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "framework/member_table.h"
 #include "framework/scriptable_object.h"
 
 class NodeIterator : public ScriptablePluginObjectBase {
@@ -23,9 +25,11 @@ class NodeIterator : public ScriptablePluginObjectBase {
   bool GetProperty(NPIdentifier name, NPVariant* result) override;
 
  private:
-  bool next(NPVariant* result);
+  bool next(const NPVariant* args, uint32_t argCount, NPVariant* result);
 
-  NPIdentifier m_nextId;
+  static constexpr ScriptMethod<NodeIterator> kMethods[] = {{"next", &NodeIterator::next}};
+
+  MemberTable<ScriptMethod<NodeIterator>, std::size(kMethods)> m_methods{kMethods};
   std::vector<std::string> m_paths;
   std::vector<std::string>::size_type m_position = 0;
 };

@@ -12,27 +12,24 @@ NPClass sNodeObject_NPClass = ScriptablePluginObjectBase::ClassRecord(AllocateNo
 
 NPObject* AllocateNodeObject(NPP npp, NPClass*) { return AllocateScriptObject<NodeObject>(npp); }
 
-NodeObject::NodeObject(NPP npp)
-    : ScriptablePluginObjectBase(npp),
-      m_pathId(NPN_GetStringIdentifier("path")),
-      m_leafNameId(NPN_GetStringIdentifier("leafName")),
-      m_parentId(NPN_GetStringIdentifier("parent")),
-      m_existsId(NPN_GetStringIdentifier("exists")),
-      m_isDirId(NPN_GetStringIdentifier("isDir")),
-      m_isWritableId(NPN_GetStringIdentifier("isWritable")),
-      m_isReadableId(NPN_GetStringIdentifier("isReadable")),
-      m_appendId(NPN_GetStringIdentifier("append")),
-      m_cloneId(NPN_GetStringIdentifier("clone")),
-      m_copyToId(NPN_GetStringIdentifier("copyTo")),
-      m_moveToId(NPN_GetStringIdentifier("moveTo")),
-      m_removeId(NPN_GetStringIdentifier("remove")) {}
+NodeObject::NodeObject(NPP npp) : ScriptablePluginObjectBase(npp) {}
 
-NodeObject* NodeObject::Create(NPP npp, const std::string& path) {
+bool NodeObject::CreateResult(NPP npp, const std::string& path, const char* noObjectMessage,
+                              NPVariant* result) {
   NPObject* object = NPN_CreateObject(npp, &sNodeObject_NPClass);
-  if (object == nullptr) return nullptr;
-  NodeObject* node = static_cast<NodeObject*>(object);
-  node->init(path);
-  return node;
+  if (object == nullptr) {
+    __exc(npp, "%s", noObjectMessage);
+    return false;
+  }
+  // The creation reference is ours until the result holds it.
+  try {
+    static_cast<NodeObject*>(object)->init(path);
+  } catch (...) {
+    NPN_ReleaseObject(object);
+    throw;
+  }
+  SetObjectResult(result, object);
+  return true;
 }
 
 void NodeObject::init(const std::string& path) {
@@ -74,28 +71,46 @@ bool NodeObject::isReadable(std::string) {
   return ownerBit ? *ownerBit : OpensWithMode(m_path, "rb");
 }
 
-bool NodeObject::InvokeDefault(const NPVariant*, uint32_t, NPVariant*) { return false; }
+bool NodeObject::HasMethod(NPIdentifier name) { return m_methods.offers(name); }
 
-bool NodeObject::HasProperty(NPIdentifier name) {
-  return name == m_pathId || name == m_leafNameId || name == m_parentId || name == m_existsId ||
-         name == m_isDirId || name == m_isWritableId || name == m_isReadableId;
+bool NodeObject::Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
+                        NPVariant* result) {
+  return m_methods.invoke(*this, name, args, argCount, result);
 }
 
+bool NodeObject::InvokeDefault(const NPVariant*, uint32_t, NPVariant*) { return false; }
+
+bool NodeObject::HasProperty(NPIdentifier name) { return m_properties.offers(name); }
+
 bool NodeObject::GetProperty(NPIdentifier name, NPVariant* result) {
-  if (name == m_pathId) return GetString(m_path, result);
-  if (name == m_leafNameId) return GetString(m_leafName, result);
-  if (name == m_parentId) return GetParent(result);
-  if (name == m_existsId) {
-    SetBoolResult(result, exists(std::string()));
-  } else if (name == m_isDirId) {
-    SetBoolResult(result, isDir(std::string()));
-  } else if (name == m_isWritableId) {
-    SetBoolResult(result, isWritable(std::string()));
-  } else if (name == m_isReadableId) {
-    SetBoolResult(result, isReadable(std::string()));
-  } else {
-    SetVoidResult(result);
-  }
+  return m_properties.read(*this, name, result);
+}
+
+bool NodeObject::GetPath(NPVariant* result) { return GetString(m_path, result); }
+bool NodeObject::GetLeafName(NPVariant* result) { return GetString(m_leafName, result); }
+
+bool NodeObject::GetParent(NPVariant* result) {
+  return CreateResult(m_npp, ParentPath(m_path, NativePathStyle()),
+                      "NodeObject: Can not create parent node object", result);
+}
+
+bool NodeObject::GetExists(NPVariant* result) {
+  SetBoolResult(result, exists(std::string()));
+  return true;
+}
+
+bool NodeObject::GetIsDir(NPVariant* result) {
+  SetBoolResult(result, isDir(std::string()));
+  return true;
+}
+
+bool NodeObject::GetIsWritable(NPVariant* result) {
+  SetBoolResult(result, isWritable(std::string()));
+  return true;
+}
+
+bool NodeObject::GetIsReadable(NPVariant* result) {
+  SetBoolResult(result, isReadable(std::string()));
   return true;
 }
 
@@ -105,14 +120,4 @@ bool NodeObject::GetString(const std::string& text, NPVariant* result) {
   if (SetCountedStringResult(result, text)) return true;
   __exc(m_npp, "NodeObject::GetProperty: Can not allocate memory");
   return false;
-}
-
-bool NodeObject::GetParent(NPVariant* result) {
-  NodeObject* parent = Create(m_npp, ParentPath(m_path, NativePathStyle()));
-  if (parent == nullptr) {
-    __exc(m_npp, "NodeObject: Can not create parent node object");
-    return false;
-  }
-  SetObjectResult(result, parent);
-  return true;
 }

@@ -3,8 +3,10 @@
 // moment it is asked, so a node for a missing path is as valid as any other.
 #pragma once
 
+#include <iterator>
 #include <string>
 
+#include "framework/member_table.h"
 #include "framework/scriptable_object.h"
 
 class NodeObject : public ScriptablePluginObjectBase {
@@ -12,10 +14,13 @@ class NodeObject : public ScriptablePluginObjectBase {
   explicit NodeObject(NPP npp);
   ~NodeObject() override = default;
 
-  // A new node for the path with the browser's one reference, or null when the
-  // browser gives no object (the caller raises its own message then). An empty
-  // path still yields the node; init has raised its exception.
-  static NodeObject* Create(NPP npp, const std::string& path);
+  // The sequence every creator of a node follows: a new node for the path
+  // goes into `result` with the browser's one reference; when the browser
+  // gives no object, the creator's `noObjectMessage` is raised and the answer
+  // is false. An empty path still yields the node; init has raised its
+  // exception.
+  static bool CreateResult(NPP npp, const std::string& path, const char* noObjectMessage,
+                           NPVariant* result);
 
   // Normalises the path (its bytes with their length: a NUL byte is kept) and
   // re-points the node to it. Raises a script exception when the path is empty
@@ -32,27 +37,42 @@ class NodeObject : public ScriptablePluginObjectBase {
   // Always the node's own path.
   bool isReadable(std::string path);
 
+  bool HasMethod(NPIdentifier name) override;
+  bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
+              NPVariant* result) override;
   bool InvokeDefault(const NPVariant* args, uint32_t argCount, NPVariant* result) override;
   bool HasProperty(NPIdentifier name) override;
   bool GetProperty(NPIdentifier name, NPVariant* result) override;
 
  private:
+  bool GetPath(NPVariant* result);
+  bool GetLeafName(NPVariant* result);
   bool GetParent(NPVariant* result);
+  bool GetExists(NPVariant* result);
+  bool GetIsDir(NPVariant* result);
+  bool GetIsWritable(NPVariant* result);
+  bool GetIsReadable(NPVariant* result);
   bool GetString(const std::string& text, NPVariant* result);
   const std::string& OwnPathIfEmpty(const std::string& path) const;
 
-  NPIdentifier m_pathId;
-  NPIdentifier m_leafNameId;
-  NPIdentifier m_parentId;
-  NPIdentifier m_existsId;
-  NPIdentifier m_isDirId;
-  NPIdentifier m_isWritableId;
-  NPIdentifier m_isReadableId;
-  NPIdentifier m_appendId;
-  NPIdentifier m_cloneId;
-  NPIdentifier m_copyToId;
-  NPIdentifier m_moveToId;
-  NPIdentifier m_removeId;
+  static constexpr ScriptProperty<NodeObject> kProperties[] = {
+      {"path", &NodeObject::GetPath},
+      {"leafName", &NodeObject::GetLeafName},
+      {"parent", &NodeObject::GetParent},
+      {"exists", &NodeObject::GetExists},
+      {"isDir", &NodeObject::GetIsDir},
+      {"isWritable", &NodeObject::GetIsWritable},
+      {"isReadable", &NodeObject::GetIsReadable},
+  };
+  // The node's methods, each a member taking (args, argCount, result). A null
+  // member is a method of the node's interface that is not offered yet.
+  static constexpr ScriptMethod<NodeObject> kMethods[] = {
+      {"append", nullptr}, {"clone", nullptr},  {"copyTo", nullptr},
+      {"moveTo", nullptr}, {"remove", nullptr},
+  };
+
+  MemberTable<ScriptProperty<NodeObject>, std::size(kProperties)> m_properties{kProperties};
+  MemberTable<ScriptMethod<NodeObject>, std::size(kMethods)> m_methods{kMethods};
   std::string m_path;
   std::string m_leafName;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/npn.h"
+#include "framework/script_values.h"
 #include "nodes/node_object.h"
 #include "testhost/script.h"
 #include "tests/framework/framework_fixture.h"
@@ -107,9 +108,11 @@ using EmptyPath = FrameworkTest;
 // openNode refuses an empty path itself; re-pointing a node can still hand
 // init one.
 TEST_F(EmptyPath, InitRaisesAndKeepsTheLeafName) {
-  NodeObject* node = NodeObject::Create(npp(), dir.file("doc.txt"));
-  ASSERT_NE(node, nullptr);
-  const Value held = Value::TakeReference(node);
+  NPVariant made;
+  ASSERT_TRUE(NodeObject::CreateResult(npp(), dir.file("doc.txt"), "unused", &made));
+  const Value held = Value::Adopt(made);
+  ASSERT_TRUE(held.isObject());
+  NodeObject* node = static_cast<NodeObject*>(held.asObject());
   Host::get().takeExceptions();
   node->init("");
   EXPECT_EQ(Host::get().takeExceptions(),
@@ -124,9 +127,27 @@ TEST_F(EmptyPath, InitRaisesAndKeepsTheLeafName) {
   EXPECT_EQ(testhost::Get(parent.value, "path").value.asString(), "");
 }
 
-TEST_F(EmptyPath, CreateGivesNullWhenTheBrowserGivesNoObject) {
+using NodeCreation = FrameworkTest;
+
+// Every creator hands its own message to the one creation sequence.
+TEST_F(NodeCreation, RaisesTheCallersMessageWhenTheBrowserGivesNoObject) {
+  Host::get().takeExceptions();
   Host::get().failNth(Fn::createobject, 1);
-  EXPECT_EQ(NodeObject::Create(npp(), dir.file("doc.txt")), nullptr);
+  NPVariant result;
+  SetVoidResult(&result);
+  EXPECT_FALSE(NodeObject::CreateResult(npp(), dir.file("doc.txt"), "maker: no node", &result));
+  EXPECT_EQ(result.type, NPVariantType_Void);
+  EXPECT_EQ(Host::get().takeExceptions(), std::vector<std::string>{"maker: no node"});
+}
+
+TEST_F(NodeCreation, PutsTheNormalisedNodeIntoTheResult) {
+  Host::get().takeExceptions();
+  NPVariant result;
+  ASSERT_TRUE(NodeObject::CreateResult(npp(), dir.file("doc.txt") + testsupport::Separator(),
+                                       "unused", &result));
+  const Value node = Value::Adopt(result);
+  ASSERT_TRUE(node.isObject());
+  EXPECT_EQ(testhost::Get(node, "path").value.asString(), dir.file("doc.txt"));
   EXPECT_EQ(Host::get().takeExceptions(), std::vector<std::string>{});
 }
 
