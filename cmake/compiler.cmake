@@ -18,6 +18,11 @@ if(CORVANE_SANITIZE)
   add_link_options(-fsanitize=${CORVANE_SANITIZE})
 endif()
 
+# Coverage for libFuzzer in every library; only the fuzz targets link its main.
+if(CORVANE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(WIN32)
   # Wine has no MinGW runtime DLLs: without a static runtime a program exits
   # silently before main.

@@ -4,6 +4,7 @@
 #   linux-asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   linux-tsan   the same tests under ThreadSanitizer (the bridge's pump is the threaded part)
 #   macos-entry  the Linux build with the macOS entry points
+#   linux-fuzz   the libFuzzer targets (clang), each run for a bounded time
 #   win32/win64  the Windows DLLs, their tests under Wine
 # and ends with one line "N passed, M failed, K skipped" for the whole run.
 #   tools/test.sh [preset...]     only the presets named
@@ -14,7 +15,7 @@ cd "$root"
 "$root/tools/setup.sh"
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(linux linux-asan linux-tsan macos-entry win32 win64)
+[ ${#presets[@]} -gt 0 ] || presets=(linux linux-asan linux-tsan macos-entry linux-fuzz win32 win64)
 jobs=$(nproc)
 started=$(date +%s)
 passed=0

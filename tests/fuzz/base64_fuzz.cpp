@@ -1,0 +1,78 @@
+// The lenient Base64 decoder against a model that first drops the white space
+// and then reads groups of four by index, and against a plain encoder: what
+// the encoder makes, wrapped in lines, decodes back to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fileaccess/base64.h"
+
+namespace {
+
+const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const std::string kWhiteSpace = " \t\n\v\f\r";
+
+unsigned Sextet(char c) {
+  const std::string::size_type at = kAlphabet.find(c);
+  return at == std::string::npos ? 0 : static_cast<unsigned>(at);
+}
+
+std::string ModelDecode(const std::string& text) {
+  std::string significant;
+  for (char c : text) {
+    if (kWhiteSpace.find(c) == std::string::npos) significant += c;
+  }
+  std::string out;
+  for (size_t g = 0; g + 1 < significant.size(); g += 4) {
+    const unsigned a = Sextet(significant[g]);
+    const unsigned b = Sextet(significant[g + 1]);
+    out += static_cast<char>(a << 2 | b >> 4);
+    if (g + 2 >= significant.size() || significant[g + 2] == '=') break;
+    const unsigned c = Sextet(significant[g + 2]);
+    out += static_cast<char>((b & 15) << 4 | c >> 2);
+    if (g + 3 >= significant.size() || significant[g + 3] == '=') break;
+    out += static_cast<char>((c & 3) << 6 | Sextet(significant[g + 3]));
+  }
+  return out;
+}
+
+// Standard Base64 with pad characters, a line break every `width` characters.
+std::string Encode(const std::string& bytes, size_t width) {
+  std::string out;
+  size_t column = 0;
+  auto put = [&](char c) {
+    out += c;
+    if (width != 0 && ++column == width) {
+      out += "\r\n";
+      column = 0;
+    }
+  };
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t n = bytes.size() - i < 3 ? bytes.size() - i : 3;
+    uint32_t group = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    }
+    for (size_t k = 0; k < 4; ++k) {
+      put(k <= n ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=');
+    }
+  }
+  return out;
+}
+
+std::string Decode(const std::string& text) {
+  return decode_b64(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  if (Decode(input) != ModelDecode(input)) std::abort();
+  if (size > 0) {
+    const std::string bytes = input.substr(1);
+    if (Decode(Encode(bytes, data[0] % 80)) != bytes) std::abort();
+  }
+  return 0;
+}
