@@ -1,0 +1,26 @@
+// What the baselines call: the system's own file calls, made directly, and
+// the process's memory high-water mark. POSIX and Win32 each in their file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+// The whole file into a block newly taken with malloc (size plus one), as a
+// reader that knows the size would do; null when it fails. The caller frees it.
+char* ReadWholeFile(const std::string& path, size_t* size);
+// Replaces (truncating) or appends the bytes with one open, write and close.
+bool WriteWholeFile(const std::string& path, const char* data, size_t size, bool append);
+// One status call for the path; true when it exists.
+bool StatPath(const std::string& path);
+
+// Starts the high-water mark again from the present; false when the system
+// cannot, and PeakExtraBytes then has no meaning.
+bool ResetPeakMemory();
+// How far the high-water mark rose above the resident size that
+// ResetPeakMemory saw.
+size_t PeakExtraBytes();
+
+}  // namespace bench

@@ -1,0 +1,67 @@
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "bench/baseline_system.h"
+
+namespace bench {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], n);
+  return wide;
+}
+
+}  // namespace
+
+char* ReadWholeFile(const std::string& path, size_t* size) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  LARGE_INTEGER length;
+  char* block = nullptr;
+  if (GetFileSizeEx(file, &length)) {
+    const size_t total = static_cast<size_t>(length.QuadPart);
+    block = static_cast<char*>(std::malloc(total + 1));
+    size_t done = 0;
+    while (block != nullptr && done < total) {
+      const DWORD want = static_cast<DWORD>(total - done > (1u << 30) ? (1u << 30) : total - done);
+      DWORD got = 0;
+      if (!ReadFile(file, block + done, want, &got, nullptr) || got == 0) break;
+      done += got;
+    }
+    if (block != nullptr) block[done] = '\0';
+    *size = done;
+  }
+  CloseHandle(file);
+  return block;
+}
+
+bool WriteWholeFile(const std::string& path, const char* data, size_t size, bool append) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  size_t done = 0;
+  while (done < size) {
+    const DWORD want = static_cast<DWORD>(size - done > (1u << 30) ? (1u << 30) : size - done);
+    DWORD put = 0;
+    if (!WriteFile(file, data + done, want, &put, nullptr) || put == 0) break;
+    done += put;
+  }
+  return CloseHandle(file) && done == size;
+}
+
+bool StatPath(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  return GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+// Windows keeps a peak working set that nothing resets.
+bool ResetPeakMemory() { return false; }
+size_t PeakExtraBytes() { return 0; }
+
+}  // namespace bench
