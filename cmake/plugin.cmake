@@ -26,6 +26,7 @@ function(corvane_plugin target)
     # names; the fixup lets the linker match them to the decorated i686
     # symbols (a no-op on x86_64).
     target_sources(${target} PRIVATE ${ARG_RESOURCE} ${PROJECT_SOURCE_DIR}/resources/plugin.def)
+    target_include_directories(${target} PRIVATE ${CORVANE_GENERATED_DIR})
     target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup)
   elseif(APPLE)
     target_link_options(${target} PRIVATE "LINKER:-exported_symbol,_NP_*")
@@ -35,10 +36,5 @@ function(corvane_plugin target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/resources/plugin.map)
   endif()
 
-  if(APPLE)
-    set_target_properties(${target} PROPERTIES
-      BUNDLE TRUE
-      BUNDLE_EXTENSION plugin
-      MACOSX_BUNDLE_INFO_PLIST ${PROJECT_SOURCE_DIR}/resources/Info.plist)
-  endif()
+  corvane_install_plugin(${target})
 endfunction()

@@ -3,6 +3,7 @@
 # again: it only asks apt when something is missing.
 #   tools/setup.sh            everything (native, Windows cross builds, Wine, real browser)
 #   tools/setup.sh demo       only what the demo needs
+#   tools/setup.sh native     only what the Linux plug-in's build needs
 set -euo pipefail
 
 native=(g++ cmake ninja-build googletest libboost-dev pkg-config)
@@ -11,8 +12,11 @@ windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:
 # Fuzzers, the memory checker and the packages' builders.
 checks=(clang-16 libfuzzer-16-dev valgrind dpkg-dev wixl msitools nsis)
 
-want=("${native[@]}" "${browser[@]}")
-[ "${1:-all}" = demo ] || want+=("${windows[@]}" "${checks[@]}")
+case "${1:-all}" in
+  native) want=("${native[@]}") ;;
+  demo) want=("${native[@]}" "${browser[@]}") ;;
+  *) want=("${native[@]}" "${browser[@]}" "${windows[@]}" "${checks[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do

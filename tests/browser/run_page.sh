@@ -3,10 +3,11 @@
 # temporary folder that both go away afterwards.
 #   run_page.sh BROWSER PLUGIN PAGE [BROWSER-OPTIONS ...]
 # The browser sees only PLUGIN (MOZ_PLUGIN_PATH, and a fresh HOME so that no
-# per-user plug-in folder is scanned). The page receives a writable scratch
-# folder as its query parameter "tmp"; a script PAGE's name with .setup.sh in
-# place of .html, when there is one, lays out files in that folder first. The
-# exit status is the browser's.
+# per-user plug-in folder is scanned). PLUGIN "-" hands it none: it then finds
+# plug-ins by its own search, in the MOZ_PLUGIN_PATH and HOME of the caller.
+# The page receives a writable scratch folder as its query parameter "tmp"; a
+# script PAGE's name with .setup.sh in place of .html, when there is one, lays
+# out files in that folder first. The exit status is the browser's.
 set -uo pipefail
 
 if [ $# -lt 3 ]; then
@@ -33,7 +34,13 @@ trap 'exit 143' TERM
 mkdir -p "$work/plugins" "$work/home" "$work/cache" "$work/config" "$work/data" "$work/scratch" \
   "$work/no-media"
 mkdir -m 700 "$work/runtime"
-ln -s "$(realpath "$plugin")" "$work/plugins/"
+search=(MOZ_PLUGIN_PATH="$work/plugins" HOME="$work/home")
+if [ "$plugin" = - ]; then
+  search=(HOME="$HOME")
+  [ -z "${MOZ_PLUGIN_PATH:-}" ] || search+=(MOZ_PLUGIN_PATH="$MOZ_PLUGIN_PATH")
+else
+  ln -s "$(realpath "$plugin")" "$work/plugins/"
+fi
 
 setup=${page%.html}.setup.sh
 if [ -f "$setup" ] && ! bash "$setup" "$work/scratch"; then
@@ -58,9 +65,9 @@ fi
 
 # The engine starts GStreamer on its first page; an empty media plug-in folder
 # spares the scan of every installed media plug-in (about 0.3 s a page).
-env DISPLAY=":$display" QT_QPA_PLATFORM=xcb \
+env -u MOZ_PLUGIN_PATH DISPLAY=":$display" QT_QPA_PLATFORM=xcb "${search[@]}" \
   GST_PLUGIN_SYSTEM_PATH_1_0="$work/no-media" GST_PLUGIN_PATH_1_0="$work/no-media" \
-  MOZ_PLUGIN_PATH="$work/plugins" HOME="$work/home" TMPDIR="$work" \
+  TMPDIR="$work" \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" \
   XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   "$browser" "$page" tmp="$work/scratch" "$@"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "corvane_release.h"
 #include "tests/support/test_support.h"
 
 #ifndef CORVANE_NPOSTREL_FILE
@@ -48,7 +49,8 @@ const std::vector<PluginResource>& AllPlugins() {
         {L"InternalName", L"npostrel"},
         {L"OriginalFilename", L"npostrel.dll"},
         {L"FileVersion", L"1, 0, 0, 1"},
-        {L"ProductVersion", L"1, 0, 0, 1"}}},
+        {L"ProductVersion", L"1, 0, 0, 1"},
+        {L"Comments", L"" CORVANE_RELEASE_TEXT}}},
       {"npwendel",
        CORVANE_NPWENDEL_FILE,
        "2.0.0.9",
@@ -60,7 +62,8 @@ const std::vector<PluginResource>& AllPlugins() {
         {L"InternalName", L"npwendel"},
         {L"OriginalFilename", L"npwendel.dll"},
         {L"FileVersion", L"2,0,0,9"},
-        {L"ProductVersion", L"2,0,0,9"}}},
+        {L"ProductVersion", L"2,0,0,9"},
+        {L"Comments", L"" CORVANE_RELEASE_TEXT}}},
   };
   return plugins;
 }
