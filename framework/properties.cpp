@@ -22,9 +22,12 @@ NPVariant ReadProperty(NPP npp, NPObject* object, const char* name, NPVariantTyp
 
 std::string get_str_property(NPP npp, NPObject* object, const char* name) {
   NPVariant value = ReadProperty(npp, object, name, NPVariantType_String);
-  std::string copy = StringValue(value);
-  NPN_ReleaseVariantValue(&value);
-  return copy;
+  // The browser's block goes back also when the copy finds no memory.
+  struct Release {
+    NPVariant& value;
+    ~Release() { NPN_ReleaseVariantValue(&value); }
+  } release{value};
+  return StringValue(value);
 }
 
 bool get_bool_property(NPP npp, NPObject* object, const char* name) {

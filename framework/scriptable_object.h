@@ -64,9 +64,19 @@ class ScriptablePluginObjectBase : public NPObject {
   NPP m_npp;
 };
 
+// Records "Unknown exception caught"; never throws, even when the record
+// cannot be written.
+void LogUnknownException() noexcept;
+
 // The allocate function body shared by every class: the browser calls it from
-// NPN_CreateObject and must get null, not an exception, when memory is short.
+// NPN_CreateObject and must get null, not an exception, when memory is short
+// or a constructor fails.
 template <typename T>
-NPObject* AllocateScriptObject(NPP npp) {
-  return new (std::nothrow) T(npp);
+NPObject* AllocateScriptObject(NPP npp) noexcept {
+  try {
+    return new (std::nothrow) T(npp);
+  } catch (...) {
+    LogUnknownException();
+    return nullptr;
+  }
 }

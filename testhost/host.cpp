@@ -60,7 +60,39 @@ NPClass gHostClass = {NP_CLASS_STRUCT_VERSION,
                       nullptr,
                       nullptr};
 
+// How deep this thread is inside the browser's functions that the plug-in
+// called: what runs there is the browser's work, not the plug-in's.
+thread_local int t_browserDepth = 0;
+
+template <auto F>
+struct InBrowser;
+
+template <typename R, typename... A, R (*F)(A...)>
+struct InBrowser<F> {
+  static R call(A... a) {
+    struct Depth {
+      Depth() { ++t_browserDepth; }
+      ~Depth() { --t_browserDepth; }
+    } depth;
+    return F(a...);
+  }
+};
+
+// A plug-in callback that a browser function runs (allocate, deallocate, a
+// slot of a plug-in object): what happens inside is the plug-in's work again.
+template <typename F>
+auto IntoPlugin(const NPObject* object, F call) {
+  struct Leave {
+    int saved;
+    ~Leave() { t_browserDepth = saved; }
+  } leave{t_browserDepth};
+  if (object == nullptr || object->_class != &gHostClass) t_browserDepth = 0;
+  return call();
+}
+
 }  // namespace
+
+bool InBrowserFunction() { return t_browserDepth > 0; }
 
 // The C functions of the table; each forwards to the one Host.
 struct HostTable {
@@ -117,31 +149,36 @@ struct HostTable {
 
   static bool Invoke(NPP, NPObject* o, NPIdentifier name, const NPVariant* args, uint32_t count,
                      NPVariant* result) {
-    return o && o->_class && o->_class->invoke && o->_class->invoke(o, name, args, count, result);
+    return o && o->_class && o->_class->invoke &&
+           IntoPlugin(o, [&] { return o->_class->invoke(o, name, args, count, result); });
   }
   static bool InvokeDefault(NPP, NPObject* o, const NPVariant* args, uint32_t count,
                             NPVariant* result) {
     return o && o->_class && o->_class->invokeDefault &&
-           o->_class->invokeDefault(o, args, count, result);
+           IntoPlugin(o, [&] { return o->_class->invokeDefault(o, args, count, result); });
   }
   static bool GetProperty(NPP, NPObject* o, NPIdentifier name, NPVariant* result) {
     if (Host::get().shouldFail(Fn::getproperty)) return false;
     if (!o || !o->_class || !o->_class->getProperty) return false;
     result->type = NPVariantType_Void;
-    return o->_class->getProperty(o, name, result);
+    return IntoPlugin(o, [&] { return o->_class->getProperty(o, name, result); });
   }
   static bool SetProperty(NPP, NPObject* o, NPIdentifier name, const NPVariant* value) {
-    return o && o->_class && o->_class->setProperty && o->_class->setProperty(o, name, value);
+    return o && o->_class && o->_class->setProperty &&
+           IntoPlugin(o, [&] { return o->_class->setProperty(o, name, value); });
   }
   static bool RemoveProperty(NPP, NPObject* o, NPIdentifier name) {
-    return o && o->_class && o->_class->removeProperty && o->_class->removeProperty(o, name);
+    return o && o->_class && o->_class->removeProperty &&
+           IntoPlugin(o, [&] { return o->_class->removeProperty(o, name); });
   }
   static bool HasProperty(NPP, NPObject* o, NPIdentifier name) {
     if (Host::get().shouldFail(Fn::hasproperty)) return false;
-    return o && o->_class && o->_class->hasProperty && o->_class->hasProperty(o, name);
+    return o && o->_class && o->_class->hasProperty &&
+           IntoPlugin(o, [&] { return o->_class->hasProperty(o, name); });
   }
   static bool HasMethod(NPP, NPObject* o, NPIdentifier name) {
-    return o && o->_class && o->_class->hasMethod && o->_class->hasMethod(o, name);
+    return o && o->_class && o->_class->hasMethod &&
+           IntoPlugin(o, [&] { return o->_class->hasMethod(o, name); });
   }
   static void ReleaseVariantValue(NPVariant* v) {
     if (v->type == NPVariantType_String) {
@@ -177,26 +214,26 @@ NPNetscapeFuncs Host::table() const {
   std::memset(&t, 0, sizeof t);
   t.size = sizeof t;
   t.version = 27;
-  t.memalloc = HostTable::MemAlloc;
-  t.memfree = HostTable::MemFree;
-  t.getvalue = HostTable::GetValue;
-  t.setvalue = HostTable::SetValue;
-  t.getstringidentifier = HostTable::GetStringIdentifier;
-  t.getstringidentifiers = HostTable::GetStringIdentifiers;
-  t.identifierisstring = HostTable::IdentifierIsString;
-  t.utf8fromidentifier = HostTable::UTF8FromIdentifier;
-  t.createobject = HostTable::CreateObject;
-  t.retainobject = HostTable::RetainObject;
-  t.releaseobject = HostTable::ReleaseObject;
-  t.invoke = HostTable::Invoke;
-  t.invokeDefault = HostTable::InvokeDefault;
-  t.getproperty = HostTable::GetProperty;
-  t.setproperty = HostTable::SetProperty;
-  t.removeproperty = HostTable::RemoveProperty;
-  t.hasproperty = HostTable::HasProperty;
-  t.hasmethod = HostTable::HasMethod;
-  t.releasevariantvalue = HostTable::ReleaseVariantValue;
-  t.setexception = HostTable::SetException;
+  t.memalloc = InBrowser<HostTable::MemAlloc>::call;
+  t.memfree = InBrowser<HostTable::MemFree>::call;
+  t.getvalue = InBrowser<HostTable::GetValue>::call;
+  t.setvalue = InBrowser<HostTable::SetValue>::call;
+  t.getstringidentifier = InBrowser<HostTable::GetStringIdentifier>::call;
+  t.getstringidentifiers = InBrowser<HostTable::GetStringIdentifiers>::call;
+  t.identifierisstring = InBrowser<HostTable::IdentifierIsString>::call;
+  t.utf8fromidentifier = InBrowser<HostTable::UTF8FromIdentifier>::call;
+  t.createobject = InBrowser<HostTable::CreateObject>::call;
+  t.retainobject = InBrowser<HostTable::RetainObject>::call;
+  t.releaseobject = InBrowser<HostTable::ReleaseObject>::call;
+  t.invoke = InBrowser<HostTable::Invoke>::call;
+  t.invokeDefault = InBrowser<HostTable::InvokeDefault>::call;
+  t.getproperty = InBrowser<HostTable::GetProperty>::call;
+  t.setproperty = InBrowser<HostTable::SetProperty>::call;
+  t.removeproperty = InBrowser<HostTable::RemoveProperty>::call;
+  t.hasproperty = InBrowser<HostTable::HasProperty>::call;
+  t.hasmethod = InBrowser<HostTable::HasMethod>::call;
+  t.releasevariantvalue = InBrowser<HostTable::ReleaseVariantValue>::call;
+  t.setexception = InBrowser<HostTable::SetException>::call;
   return t;
 }
 
@@ -233,8 +270,13 @@ bool Host::isLive(NPObject* object) const {
 }
 
 NPObject* Host::createObject(NPP npp, NPClass* aClass) {
-  NPObject* o = aClass && aClass->allocate ? aClass->allocate(npp, aClass)
-                                           : static_cast<NPObject*>(std::malloc(sizeof(NPObject)));
+  NPObject* o = nullptr;
+  if (aClass == &gHostClass || aClass == nullptr || aClass->allocate == nullptr) {
+    o = aClass && aClass->allocate ? aClass->allocate(npp, aClass)
+                                   : static_cast<NPObject*>(std::malloc(sizeof(NPObject)));
+  } else {
+    o = IntoPlugin(nullptr, [&] { return aClass->allocate(npp, aClass); });
+  }
   if (o == nullptr) return nullptr;
   o->_class = aClass;
   o->referenceCount = 1;
@@ -266,7 +308,7 @@ void Host::release(NPObject* object) {
     m_objects.erase(object);
   }
   if (object->_class && object->_class->deallocate) {
-    object->_class->deallocate(object);
+    IntoPlugin(object, [&] { object->_class->deallocate(object); });
   } else {
     std::free(object);
   }

@@ -26,6 +26,10 @@ enum class Fn {
   getstringidentifier  // gives null
 };
 
+// True while this thread runs one of the browser functions the plug-in
+// called (a test allocator fails only the plug-in's own allocations).
+bool InBrowserFunction();
+
 struct SetValueCall {
   NPP instance;
   NPPVariable variable;
