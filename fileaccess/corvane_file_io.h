@@ -16,6 +16,8 @@ class CorvaneFileIO {
   bool writeTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool appendTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool writeBase64ToFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool getDefaultDir(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool makeDirectory(const NPVariant* args, uint32_t argCount, NPVariant* result);
 
  private:
   // The first argument when it is an object with "exists", "path" and

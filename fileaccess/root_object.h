@@ -28,8 +28,8 @@ class ScriptablePluginObject : public ScriptablePluginObjectBase {
       {"writeTextFile", &CorvaneFileIO::writeTextFile},
       {"appendTextFile", &CorvaneFileIO::appendTextFile},
       {"getNodesInDir", nullptr},
-      {"getDefaultDir", nullptr},
-      {"makeDirectory", nullptr},
+      {"getDefaultDir", &CorvaneFileIO::getDefaultDir},
+      {"makeDirectory", &CorvaneFileIO::makeDirectory},
       {"writeBase64ToFile", &CorvaneFileIO::writeBase64ToFile},
   };
 

@@ -1,6 +1,7 @@
 // Settings that an installer leaves for every user of the machine.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // A text value under HKEY_LOCAL_MACHINE\<key>, opened with KEY_READ
@@ -12,3 +13,12 @@
 // the registry's own answer first, so that the code says why the read failed.
 // POSIX systems keep no registry: every value is missing.
 bool ReadMachineText(const char* key, const char* value, std::string* text, unsigned long* error);
+
+enum class UserTextRead { keyUnopened, valueUnread, read };
+
+// A text value under HKEY_CURRENT_USER\<key>, opened with KEY_READ
+// (RegOpenKeyExA) and read with RegQueryValueExW into a zero-filled buffer of
+// `bytes` bytes. A value that does not fit is unread, never cut. The text ends
+// at its first NUL or at the buffer's end and comes back in UTF-8.
+// POSIX systems keep no registry: the key never opens.
+UserTextRead ReadUserText(const char* key, const char* value, size_t bytes, std::string* text);

@@ -6,3 +6,7 @@ bool ReadMachineText(const char*, const char*, std::string*, unsigned long* erro
   *error = ENOENT;
   return false;
 }
+
+UserTextRead ReadUserText(const char*, const char*, size_t, std::string*) {
+  return UserTextRead::keyUnopened;
+}

@@ -36,3 +36,18 @@ bool ReadMachineText(const char* key, const char* value, std::string* text, unsi
   *text = WideToUtf8(std::wstring(buffer, wcsnlen(buffer, kValueUnits)));
   return true;
 }
+
+UserTextRead ReadUserText(const char* key, const char* value, size_t bytes, std::string* text) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &handle) != ERROR_SUCCESS) {
+    return UserTextRead::keyUnopened;
+  }
+  std::wstring buffer(bytes / sizeof(wchar_t), L'\0');
+  DWORD size = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
+  const LONG status = RegQueryValueExW(handle, Utf8ToWide(value).c_str(), nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(&buffer[0]), &size);
+  RegCloseKey(handle);
+  if (status != ERROR_SUCCESS) return UserTextRead::valueUnread;
+  *text = WideToUtf8(buffer.substr(0, wcsnlen(buffer.data(), buffer.size())));
+  return UserTextRead::read;
+}

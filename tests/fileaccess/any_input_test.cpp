@@ -39,8 +39,9 @@ TEST_F(AnyInput, EveryMethodAnswersEveryMixOfArguments) {
   argumentLists.push_back({values.back(), Value("x"), Value(3)});
 
   int succeeded = 0, failed = 0;
-  for (const char* method :
-       {"openNode", "readTextFile", "writeTextFile", "appendTextFile", "writeBase64ToFile"}) {
+  // makeDirectory last: the folders it makes would change what the others meet.
+  for (const char* method : {"openNode", "readTextFile", "writeTextFile", "appendTextFile",
+                             "writeBase64ToFile", "getDefaultDir", "makeDirectory"}) {
     for (const std::vector<Value>& args : argumentLists) {
       const Outcome o = testhost::Call(root, method, args);
       if (o.ok) {

@@ -42,6 +42,7 @@ TEST_F(Faults, ARefusedPropertyReadFailsTheCallAndIsLogged) {
       {"writeTextFile", {"path", "exists", "isDir", "isWritable"}},
       {"appendTextFile", {"path", "exists", "isDir", "isWritable"}},
       {"writeBase64ToFile", {"path", "exists", "isDir", "isWritable"}},
+      {"makeDirectory", {"path"}},
   };
   const std::string file = dir.file("target.txt");
   testsupport::WriteWholeFile(file, "kept");

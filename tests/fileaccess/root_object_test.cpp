@@ -9,7 +9,7 @@ using testhost::Call;
 using testhost::Fn;
 
 const char* const kNodeMethods[] = {"readTextFile", "writeTextFile", "appendTextFile",
-                                    "writeBase64ToFile"};
+                                    "writeBase64ToFile", "makeDirectory"};
 
 using RootObject = FileAccess;
 
@@ -19,10 +19,20 @@ TEST_F(RootObject, AnswersItsMethodsByExactNameAndNoProperty) {
     bool method;
   };
   const Case cases[] = {
-      {"openNode", true},       {"readTextFile", true},       {"writeTextFile", true},
-      {"appendTextFile", true}, {"writeBase64ToFile", true},  {"OpenNode", false},
-      {"readtextfile", false},  {"writeBase64toFile", false}, {"getNodesInDir", false},
-      {"getDefaultDir", false}, {"makeDirectory", false},     {"", false},
+      {"openNode", true},
+      {"readTextFile", true},
+      {"writeTextFile", true},
+      {"appendTextFile", true},
+      {"writeBase64ToFile", true},
+      {"OpenNode", false},
+      {"readtextfile", false},
+      {"writeBase64toFile", false},
+      {"getNodesInDir", false},
+      {"getDefaultDir", true},
+      {"makeDirectory", true},
+      {"GetDefaultDir", false},
+      {"makedirectory", false},
+      {"", false},
       {"path", false},
   };
   for (const Case& c : cases) {

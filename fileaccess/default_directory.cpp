@@ -1,0 +1,112 @@
+#include <string>
+
+#include "fileaccess/corvane_file_io.h"
+#include "framework/log.h"
+#include "framework/npn.h"
+#include "framework/properties.h"
+#include "framework/script_values.h"
+#include "nodes/node_object.h"
+#include "platform/path_style.h"
+#include "platform/registry.h"
+
+namespace {
+
+struct DefaultDirectory {
+  const char* name;
+  const char* subFolder;  // empty: the product folder itself
+  const char* storageKey;
+};
+
+// In the order the name is compared.
+constexpr DefaultDirectory kDefaultDirectories[] = {
+    {"downpath", "Downloads", "defdownpath"},
+    {"datapath", "Datasources", "defdatapath"},
+    {"logpath", "", "deflogpath"},
+    {"savepath", "Macros", "defsavepath"},
+};
+
+constexpr char kShellFolders[] =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr size_t kDocumentsFolderBytes = 4096;
+
+const DefaultDirectory* FindDefaultDirectory(const std::string& name) {
+  for (const DefaultDirectory& d : kDefaultDirectories) {
+    if (name == d.name) return &d;
+  }
+  return nullptr;
+}
+
+// The property's value, which the caller releases; void when the read fails.
+NPVariant ReadValue(NPP npp, NPObject* object, const char* name) {
+  NPVariant value;
+  SetVoidResult(&value);
+  if (!NPN_GetProperty(npp, object, NPN_GetStringIdentifier(name), &value)) SetVoidResult(&value);
+  return value;
+}
+
+// What the product's settings stored for the key, "" when nothing usable is
+// stored: the settings are optional, so no failure here is an error.
+std::string StoredPath(NPP npp, NPObject* window, const char* key) {
+  std::string path;
+  NPVariant storage = ReadValue(npp, window, "localStorage");
+  if (IsObject(storage)) {
+    NPVariant value = ReadValue(npp, storage.value.objectValue, key);
+    if (IsString(value)) path = StringValue(value);
+    NPN_ReleaseVariantValue(&value);
+  }
+  NPN_ReleaseVariantValue(&storage);
+  return path;
+}
+
+// The user's documents folder where the system keeps one, else the home folder.
+std::string BaseFolder() {
+  std::string documents;
+  switch (ReadUserText(kShellFolders, "Personal", kDocumentsFolderBytes, &documents)) {
+    case UserTextRead::read:
+      return documents;
+    case UserTextRead::valueUnread:
+      __logerr("getDefaultDir: Can not get \"My Documents\" folder");
+      break;
+    case UserTextRead::keyUnopened:
+      break;
+  }
+  return __home_dir();
+}
+
+}  // namespace
+
+bool CorvaneFileIO::getDefaultDir(const NPVariant* args, uint32_t argCount, NPVariant* result) {
+  if (argCount == 0) {
+    __exc(m_npp, "getDefaultDir: Expecting default directory name");
+    return false;
+  }
+  if (!IsString(args[0])) {
+    __exc(m_npp, "getDefaultDir: Argument must be string");
+    return false;
+  }
+  const std::string name = StringValue(args[0]);
+  const DefaultDirectory* directory = FindDefaultDirectory(name);
+  if (directory == nullptr) {
+    __exc(m_npp,
+          "getDefaultDir: Expecting default directory name. Variants: 'downpath', 'datapath', "
+          "'logpath', 'savepath' but '%s' provided",
+          name.c_str());
+    return false;
+  }
+  NPObject* window = nullptr;
+  const NPError error = RequestWindowObject(m_npp, &window);
+  if (error != NPERR_NO_ERROR) {
+    __logerr("Failed to get window object, error =  %d", error);
+    return false;
+  }
+  std::string path;
+  if (window != nullptr) {
+    path = StoredPath(m_npp, window, directory->storageKey);
+    NPN_ReleaseObject(window);
+  }
+  if (path.empty()) {
+    const char separator = NativePathStyle().separator;
+    path = BaseFolder() + separator + "Corvane" + separator + directory->subFolder;
+  }
+  return NodeObject::CreateResult(m_npp, path, "getDefaultDir: Can not create node object", result);
+}

@@ -1,0 +1,99 @@
+// What only Windows builds on: the user's documents folder from the registry,
+// and the home folder from HOMEDRIVE and HOMEPATH when the registry has none.
+#include <regex>
+
+#include "tests/fileaccess/fileaccess_fixture.h"
+#include "tests/fileaccess/shell_folders.h"
+
+namespace fileaccess_test {
+namespace {
+
+using testsupport::ScopedEnv;
+
+class WindowsDefaultDirectory : public FileAccess {
+ protected:
+  void TearDown() override {
+    std::remove(logPath().c_str());
+    FileAccess::TearDown();
+  }
+  std::string logPath() const { return dir.file("diag.log"); }
+  std::string TakeRecords() {
+    static const std::regex timeLine(
+        R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-3]\d \d\d:\d\d:\d\d \d{4}\n)");
+    const std::string log = testsupport::ReadWholeFile(logPath());
+    std::remove(logPath().c_str());
+    return std::regex_replace(log, timeLine, "");
+  }
+
+  ScopedShellFolders shellFolders;
+  ScopedEnv logOn{"CORVANE_LOG", "on"};
+  ScopedEnv logFile{"CORVANE_LOGPATH", logPath().c_str()};
+};
+
+TEST_F(WindowsDefaultDirectory, TakesTheDocumentsFolderThenTheHomeFolder) {
+  enum class Registry { personal, noPersonal, noKey };
+  const std::wstring fits = L"C:\\" + std::wstring(2044, L'a');     // 2047 units and the NUL
+  const std::wstring tooLong = L"C:\\" + std::wstring(2045, L'a');  // one unit more
+  const std::string unread = " Error: getDefaultDir: Can not get \"My Documents\" folder\n";
+  const std::string tail = "\\Corvane\\Datasources";
+  struct Case {
+    const char* label;
+    Registry registry;
+    std::wstring personal;
+    const char* homeDrive;  // nullptr: unset
+    const char* homePath;
+    std::string path;
+    std::string records;
+  };
+  const Case cases[] = {
+      {"documents folder", Registry::personal, L"C:\\Users\\u\\Documents", "D:", "\\Users\\u",
+       "C:\\Users\\u\\Documents" + tail, ""},
+      {"non-ASCII documents folder", Registry::personal, L"C:\\Users\\J\u00fcrgen\\\u6587\u66f8",
+       "D:", "\\Users\\u", "C:\\Users\\J\xC3\xBCrgen\\\xE6\x96\x87\xE6\x9B\xB8" + tail, ""},
+      {"documents folder filling the buffer", Registry::personal, fits, "D:", "\\Users\\u",
+       "C:\\" + std::string(2044, 'a') + tail, ""},
+      {"documents folder beyond the buffer", Registry::personal, tooLong, "D:", "\\Users\\u",
+       "D:\\Users\\u" + tail, unread},
+      {"empty documents folder", Registry::personal, L"", "D:", "\\Users\\u", tail, ""},
+      {"no Personal value", Registry::noPersonal, L"", "D:", "\\Users\\u", "D:\\Users\\u" + tail,
+       unread},
+      {"no Shell Folders key", Registry::noKey, L"", "D:", "\\Users\\u", "D:\\Users\\u" + tail, ""},
+      {"no HOMEDRIVE", Registry::noKey, L"", nullptr, "\\Users\\u", "c:\\Users\\u" + tail, ""},
+      {"no HOMEPATH", Registry::noKey, L"", "D:", nullptr, tail, ""},
+  };
+  for (const Case& c : cases) {
+    switch (c.registry) {
+      case Registry::personal:
+        shellFolders.SetPersonal(c.personal);
+        break;
+      case Registry::noPersonal:
+        shellFolders.SetPersonal(L"C:\\elsewhere");
+        shellFolders.RemovePersonal();
+        break;
+      case Registry::noKey:
+        shellFolders.SetPersonal(L"C:\\elsewhere");
+        shellFolders.RemoveKey();
+        break;
+    }
+    const ScopedEnv drive("HOMEDRIVE", c.homeDrive);
+    const ScopedEnv path("HOMEPATH", c.homePath);
+    TakeRecords();
+    const Outcome o = testhost::Call(root, "getDefaultDir", {Value("datapath")});
+    ASSERT_TRUE(o.ok && o.value.isObject()) << c.label << ": " << o.exception;
+    EXPECT_EQ(testhost::Get(o.value, "path").value.asString(), c.path) << c.label;
+    EXPECT_EQ(TakeRecords(), c.records) << c.label;
+  }
+}
+
+TEST_F(WindowsDefaultDirectory, AStoredSettingLeavesTheRegistryUnread) {
+  shellFolders.SetPersonal(L"C:\\elsewhere");
+  shellFolders.RemovePersonal();
+  host().setProperty(host().localStorage(), "defsavepath", Value("D:/mine/macros"));
+  const Outcome o = testhost::Call(root, "getDefaultDir", {Value("savepath")});
+  ASSERT_TRUE(o.ok && o.value.isObject()) << o.exception;
+  EXPECT_EQ(testhost::Get(o.value, "path").value.asString(), "D:\\mine\\macros");
+  EXPECT_EQ(TakeRecords(), "");
+}
+
+}  // namespace
+}  // namespace fileaccess_test
