@@ -5,9 +5,10 @@
 # The browser sees only PLUGIN (MOZ_PLUGIN_PATH, and a fresh HOME so that no
 # per-user plug-in folder is scanned). PLUGIN "-" hands it none: it then finds
 # plug-ins by its own search, in the MOZ_PLUGIN_PATH and HOME of the caller.
-# The page receives a writable scratch folder as its query parameter "tmp"; a
-# script PAGE's name with .setup.sh in place of .html, when there is one, lays
-# out files in that folder first. The exit status is the browser's.
+# The page receives a writable scratch folder as its query parameter "tmp" and
+# the browser's HOME as "home"; a script PAGE's name with .setup.sh in place of
+# .html, when there is one, lays out files in that folder first. The exit
+# status is the browser's.
 set -uo pipefail
 
 if [ $# -lt 3 ]; then
@@ -34,9 +35,11 @@ trap 'exit 143' TERM
 mkdir -p "$work/plugins" "$work/home" "$work/cache" "$work/config" "$work/data" "$work/scratch" \
   "$work/no-media"
 mkdir -m 700 "$work/runtime"
-search=(MOZ_PLUGIN_PATH="$work/plugins" HOME="$work/home")
+home=$work/home
+search=(MOZ_PLUGIN_PATH="$work/plugins" HOME="$home")
 if [ "$plugin" = - ]; then
-  search=(HOME="$HOME")
+  home=$HOME
+  search=(HOME="$home")
   [ -z "${MOZ_PLUGIN_PATH:-}" ] || search+=(MOZ_PLUGIN_PATH="$MOZ_PLUGIN_PATH")
 else
   ln -s "$(realpath "$plugin")" "$work/plugins/"
@@ -70,4 +73,4 @@ env -u MOZ_PLUGIN_PATH DISPLAY=":$display" QT_QPA_PLATFORM=xcb "${search[@]}" \
   TMPDIR="$work" \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" \
   XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  "$browser" "$page" tmp="$work/scratch" "$@"
+  "$browser" "$page" tmp="$work/scratch" home="$home" "$@"
