@@ -1,0 +1,114 @@
+// Directories held open as handles. Whatever is done to an entry is done
+// relative to the directory that was opened, not by a path looked up again
+// from the root, so a walk of a tree cannot be led out of it by a directory
+// that someone swaps for a symbolic link meanwhile: the swapped name is met as
+// the link it has become.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class EntryType {
+  Unknown,        // the listing does not tell; Stat the entry to learn it
+  File,           // a regular file
+  Directory,      // a real directory, never a link to one
+  Link,           // a symbolic link, or on Windows a reparse point that is no directory
+  DirectoryLink,  // Windows: a junction or directory symbolic link (a directory
+                  // that is a reparse point); POSIX reports links to
+                  // directories as Link, since one unlink removes every link
+  Special,        // a FIFO, socket or device
+};
+
+struct DirectoryEntry {
+  std::string name;  // UTF-8
+  EntryType type;
+};
+
+// What tells two files apart on one system: the device (the volume's serial
+// number on Windows) and the file's number on it.
+struct FileIdentity {
+  std::uint64_t device;
+  std::uint64_t index;
+  bool operator==(const FileIdentity& other) const {
+    return device == other.device && index == other.index;
+  }
+  bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+
+struct EntryStatus {
+  EntryType type;  // never Unknown
+  FileIdentity identity;
+};
+
+// The error code the last failed call left: errno, or GetLastError on Windows.
+unsigned long LastSystemError();
+
+class Directory {
+ public:
+  enum class FinalLink {
+    Refuse,  // the path's last component must be a real directory
+    Follow,  // a link to a directory opens that directory, as opendir does
+  };
+
+  // Opens the directory that the path names. When it cannot (missing, no
+  // directory, a link refused, no permission), the result is not open and
+  // LastSystemError tells why.
+  static Directory Open(const std::string& path, FinalLink finalLink = FinalLink::Refuse);
+
+  // The process's working directory as a handle that is never closed: its
+  // entries may be named by whole paths, relative or absolute, so one code
+  // path serves a tree's top node and the entries below it.
+  static Directory WorkingDirectory();
+
+  Directory() = default;
+  ~Directory();
+  Directory(Directory&& other) noexcept;
+  Directory& operator=(Directory&& other) noexcept;
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+
+  bool isOpen() const;
+
+  // The subdirectory `name`, never through a link.
+  Directory OpenChild(const std::string& name) const;
+  // The directory that holds this one, as the system knows it (not by the
+  // text of a path); compare its identity with the one expected.
+  Directory OpenParent() const;
+  std::optional<FileIdentity> identity() const;
+
+  // Every entry in the order the system delivers them, "." and ".." left out.
+  // The type is what the system's listing reports (POSIX d_type, which some
+  // file systems leave Unknown; Windows the search's attributes). False when
+  // the listing cannot be read.
+  bool List(std::vector<DirectoryEntry>* entries) const;
+
+  // The entry itself, a link not followed.
+  std::optional<EntryStatus> Stat(const std::string& name) const;
+
+  bool MakeSubdirectory(const std::string& name) const;
+  // Deletes a file, a special file or a link; a Windows DirectoryLink goes
+  // with RemoveSubdirectory.
+  bool Unlink(const std::string& name) const;
+  // Removes an empty directory, or on Windows a DirectoryLink (never what it
+  // points to).
+  bool RemoveSubdirectory(const std::string& name) const;
+
+  // The text a link holds, unchanged; none when `name` is no link.
+  std::optional<std::string> ReadSymbolicLink(const std::string& name) const;
+  // Windows needs to know whether the link will point to a directory.
+  bool MakeSymbolicLink(const std::string& name, const std::string& target, bool toDirectory) const;
+
+  // For the platform's own file code: the descriptor or HANDLE, and on
+  // Windows the path that entries are joined to.
+  std::intptr_t nativeHandle() const { return m_handle; }
+  const std::string& path() const { return m_path; }
+
+ private:
+  Directory(std::intptr_t handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
+  void Close();
+
+  std::intptr_t m_handle = -1;
+  std::string m_path;  // Windows only: the search and the path calls need it
+};

@@ -1,0 +1,169 @@
+#include "platform/directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "platform/file_open.h"
+
+namespace {
+constexpr int kClosed = -1;
+constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+// A name with a NUL would act on its prefix; no call may see it.
+bool Refused(const std::string& name) {
+  if (IsSystemPath(name)) return false;
+  errno = ENOENT;
+  return true;
+}
+
+EntryType FromMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryType::File;
+  if (S_ISDIR(mode)) return EntryType::Directory;
+  if (S_ISLNK(mode)) return EntryType::Link;
+  return EntryType::Special;
+}
+
+EntryType FromDirentType(unsigned char type) {
+  switch (type) {
+    case DT_REG:
+      return EntryType::File;
+    case DT_DIR:
+      return EntryType::Directory;
+    case DT_LNK:
+      return EntryType::Link;
+    case DT_UNKNOWN:
+      return EntryType::Unknown;
+    default:
+      return EntryType::Special;
+  }
+}
+
+FileIdentity IdentityOf(const struct stat& status) {
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
+bool IsDotOrDotDot(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+}  // namespace
+
+unsigned long LastSystemError() { return static_cast<unsigned long>(errno); }
+
+Directory Directory::Open(const std::string& path, FinalLink finalLink) {
+  if (Refused(path)) return Directory();
+  const int flags = kDirectoryFlags | (finalLink == FinalLink::Refuse ? O_NOFOLLOW : 0);
+  return Directory(open(path.c_str(), flags), std::string());
+}
+
+Directory Directory::WorkingDirectory() { return Directory(AT_FDCWD, std::string()); }
+
+Directory::~Directory() { Close(); }
+
+Directory::Directory(Directory&& other) noexcept
+    : m_handle(other.m_handle), m_path(std::move(other.m_path)) {
+  other.m_handle = kClosed;
+}
+
+Directory& Directory::operator=(Directory&& other) noexcept {
+  if (this != &other) {
+    Close();
+    m_handle = other.m_handle;
+    m_path = std::move(other.m_path);
+    other.m_handle = kClosed;
+  }
+  return *this;
+}
+
+void Directory::Close() {
+  if (Descriptor(m_handle) >= 0) close(Descriptor(m_handle));
+  m_handle = kClosed;
+}
+
+bool Directory::isOpen() const { return Descriptor(m_handle) >= 0 || m_handle == AT_FDCWD; }
+
+Directory Directory::OpenChild(const std::string& name) const {
+  if (Refused(name)) return Directory();
+  return Directory(openat(Descriptor(m_handle), name.c_str(), kDirectoryFlags | O_NOFOLLOW),
+                   std::string());
+}
+
+// ".." is never a link, so no flag is needed to keep it from being followed.
+Directory Directory::OpenParent() const {
+  return Directory(openat(Descriptor(m_handle), "..", kDirectoryFlags), std::string());
+}
+
+std::optional<FileIdentity> Directory::identity() const {
+  struct stat status = {};
+  if (fstatat(Descriptor(m_handle), ".", &status, 0) != 0) return std::nullopt;
+  return IdentityOf(status);
+}
+
+bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+  // The stream takes its descriptor over; a duplicate keeps ours open. The
+  // two share one offset, so the listing starts from the beginning anew.
+  const int duplicate = fcntl(Descriptor(m_handle), F_DUPFD_CLOEXEC, 0);
+  if (duplicate < 0) return false;
+  DIR* stream = fdopendir(duplicate);
+  if (stream == nullptr) {
+    close(duplicate);
+    return false;
+  }
+  rewinddir(stream);
+  entries->clear();
+  errno = 0;
+  while (const dirent* entry = readdir(stream)) {
+    if (!IsDotOrDotDot(entry->d_name))
+      entries->push_back(DirectoryEntry{entry->d_name, FromDirentType(entry->d_type)});
+  }
+  const bool complete = errno == 0;
+  closedir(stream);
+  return complete;
+}
+
+std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
+  if (Refused(name)) return std::nullopt;
+  struct stat status = {};
+  if (fstatat(Descriptor(m_handle), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::nullopt;
+  return EntryStatus{FromMode(status.st_mode), IdentityOf(status)};
+}
+
+bool Directory::MakeSubdirectory(const std::string& name) const {
+  return !Refused(name) && mkdirat(Descriptor(m_handle), name.c_str(), 0777) == 0;
+}
+
+bool Directory::Unlink(const std::string& name) const {
+  return !Refused(name) && unlinkat(Descriptor(m_handle), name.c_str(), 0) == 0;
+}
+
+bool Directory::RemoveSubdirectory(const std::string& name) const {
+  return !Refused(name) && unlinkat(Descriptor(m_handle), name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+std::optional<std::string> Directory::ReadSymbolicLink(const std::string& name) const {
+  if (Refused(name)) return std::nullopt;
+  // A link's text may be longer than any path the system resolves; grow
+  // until it fits.
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length =
+        readlinkat(Descriptor(m_handle), name.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return std::nullopt;
+    if (static_cast<size_t>(length) < buffer.size())
+      return std::string(buffer.data(), static_cast<size_t>(length));
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool Directory::MakeSymbolicLink(const std::string& name, const std::string& target, bool) const {
+  return !Refused(name) && !Refused(target) &&
+         symlinkat(target.c_str(), Descriptor(m_handle), name.c_str()) == 0;
+}
