@@ -4,6 +4,8 @@
 #include "npapi/npapi.h"
 
 NPError NPP_Initialize();
+// Part of the handler set every NPAPI plug-in has, though nothing calls it:
+// NP_Shutdown has nothing to undo.
 NPError NPP_Shutdown();
 const char* NPP_GetMIMEDescription();
 NPError NPP_New(NPMIMEType pluginType, NPP instance, uint16_t mode, int16_t argc, char* argn[],

@@ -6,21 +6,47 @@
 #include <ctime>
 #include <string>
 
+#include "framework/log_writer.h"
 #include "framework/npn.h"
-#include "framework/properties.h"
+#include "framework/window.h"
+#include "platform/bounded_format.h"
 #include "platform/environment.h"
+#include "platform/home_directory.h"
+#include "platform/path_style.h"
 #include "platform/process.h"
 
 namespace {
 
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-
 // Messages cut at this size: the zero-filled buffer less its terminator.
 constexpr size_t kMessageBuffer = 4096;
+
+enum class Stamp { localTime, processAndThread };
+
+// Where a record goes that the log file does not take.
+struct Fallback {
+  FILE* (*stream)();  // null: nowhere
+  const char* label;
+};
+
+FILE* Stdout() { return stdout; }
+FILE* Stderr() { return stderr; }
+
+struct LogWriter {
+  const char* debuggerName;  // null: no debugger record
+  bool debugLevelOnly;       // written only when CORVANE_LOGLEVEL is "debug"
+  Stamp stamp;               // what starts the file record
+  const char* fileLabel;     // between the stamp and the message
+  Fallback whenUnopened;     // the log is on but its file does not open
+  Fallback whenOff;          // the log is off
+};
+
+// Indexed by LogWriterKind.
+constexpr LogWriter kWriters[] = {
+    // The time line ends in a newline; the record's second line starts with a blank.
+    {nullptr, false, Stamp::localTime, " Error: ", {Stderr, "Error: "}, {Stderr, "Error: "}},
+    {"__logerr", false, Stamp::processAndThread, "Error: ", {Stderr, "Error: "}, {nullptr, ""}},
+    {"__loginf", true, Stamp::processAndThread, "", {Stdout, ""}, {Stdout, ""}},
+};
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
   size_t i = 0;
@@ -32,157 +58,86 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == '\0';
 }
 
-bool LogFileSwitchedOn() {
+bool SwitchedOn(const char* variable, const char* word, const char* otherWord = nullptr) {
   std::string value;
-  return GetEnv("CORVANE_LOG", &value) &&
-         (EqualsIgnoringCase(value, "on") || EqualsIgnoringCase(value, "true"));
-}
-
-// The bounded formatting of exceptions and debugger records. Windows' C
-// runtime fills the whole limit without a terminator, the C library leaves
-// room for one: the zero-filled buffer ends the text either way.
-void FormatBounded(char (&buffer)[kMessageBuffer], const char* format, va_list args) {
-#if defined(_WIN32)
-  _vsnprintf(buffer, kMessageBuffer - 1, format, args);
-#else
-  std::vsnprintf(buffer, kMessageBuffer - 1, format, args);
-#endif
-}
-
-void ReportUnopenedLog() {
-  std::fprintf(stderr, "Can not open log file %s\n", __log_file().c_str());
+  return GetEnv(variable, &value) &&
+         (EqualsIgnoringCase(value, word) || (otherWord && EqualsIgnoringCase(value, otherWord)));
 }
 
 void WriteLine(FILE* out, const char* prefix, const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
   std::fputs(prefix, out);
-  std::vfprintf(out, format, args);
+  std::vfprintf(out, format, copy);
   std::fputc('\n', out);
+  va_end(copy);
 }
 
-#if defined(CORVANE_FLAVOUR_BRIDGE)
+void WriteStamp(FILE* file, Stamp stamp, int pid, int tid) {
+  if (stamp == Stamp::localTime) {
+    const std::time_t now = std::time(nullptr);
+    std::fputs(std::ctime(&now), file);  // 24 characters and a newline
+  } else {
+    std::fprintf(file, "(%d, %d): ", pid, tid);
+  }
+}
 
-void FormatBounded(char (&buffer)[kMessageBuffer], const char* format, ...) CORVANE_PRINTF(2, 3);
-void FormatBounded(char (&buffer)[kMessageBuffer], const char* format, ...) {
+void Format(char (&buffer)[kMessageBuffer], const char* format, va_list args) {
+  va_list copy;
+  va_copy(copy, args);
+  FormatBounded(buffer, kMessageBuffer, format, copy);
+  va_end(copy);
+}
+
+void FormatArguments(char (&buffer)[kMessageBuffer], const char* format, ...) CORVANE_PRINTF(2, 3);
+void FormatArguments(char (&buffer)[kMessageBuffer], const char* format, ...) {
   va_list args;
   va_start(args, format);
-  FormatBounded(buffer, format, args);
+  Format(buffer, format, args);
   va_end(args);
 }
 
 void SendToDebugger(const char* writer, int pid, int tid, const char* format, va_list args) {
   char message[kMessageBuffer] = {};
-  FormatBounded(message, format, args);
+  Format(message, format, args);
   char record[kMessageBuffer] = {};
-  FormatBounded(record, "%s from (%d, %d): %s", writer, pid, tid, message);
+  FormatArguments(record, "%s from (%d, %d): %s", writer, pid, tid, message);
   DebuggerOutput(record);
 }
 
-#endif
-
 }  // namespace
 
-std::string __home_dir() {
-  std::string home;
-#if defined(_WIN32)
-  std::string path;
-  if (!GetEnv("HOMEPATH", &path)) return std::string();
-  if (!GetEnv("HOMEDRIVE", &home)) home = "c:";
-  home += path;
-#else
-  GetEnv("HOME", &home);
-#endif
-  return home;
-}
+std::string __home_dir() { return HomeDirectory(); }
 
 std::string __log_file() {
   std::string path;
   if (GetEnv("CORVANE_LOGPATH", &path) && !path.empty()) return path;
-  return __home_dir() + kSeparator + "corvane.log";
+  return __home_dir() + NativePathStyle().separator + "corvane.log";
 }
 
-#if defined(CORVANE_FLAVOUR_BRIDGE)
-
-// Records carry the process and thread, since the accepting thread logs too.
-void __logerr(const char* format, ...) {
+void WriteLogRecord(LogWriterKind kind, const char* format, va_list args) {
+  const LogWriter& writer = kWriters[static_cast<int>(kind)];
+  if (writer.debugLevelOnly && !SwitchedOn("CORVANE_LOGLEVEL", "debug")) return;
   const int pid = CurrentProcessId();
   const int tid = CurrentThreadId();
-  va_list args;
-  const bool on = LogFileSwitchedOn();
-  FILE* file = nullptr;
-  if (on) {
-    file = std::fopen(__log_file().c_str(), "ab");
-    if (file) {
-      std::fprintf(file, "(%d, %d): ", pid, tid);
-    } else {
-      ReportUnopenedLog();
-    }
-  }
-  if (on) {
-    va_start(args, format);
-    WriteLine(file ? file : stderr, "Error: ", format, args);
-    va_end(args);
-  }
-  if (file) {
-    std::fclose(file);
-    va_start(args, format);
-    WriteLine(stdout, "", format, args);
-    va_end(args);
-  }
-  va_start(args, format);
-  SendToDebugger("__logerr", pid, tid, format, args);
-  va_end(args);
-}
-
-void __loginf(const char* format, ...) {
-  std::string level;
-  if (!GetEnv("CORVANE_LOGLEVEL", &level) || !EqualsIgnoringCase(level, "debug")) return;
-  const int pid = CurrentProcessId();
-  const int tid = CurrentThreadId();
-  va_list args;
-  if (LogFileSwitchedOn()) {
+  const Fallback* fallback = &writer.whenOff;
+  if (SwitchedOn("CORVANE_LOG", "on", "true")) {
     if (FILE* file = std::fopen(__log_file().c_str(), "ab")) {
-      std::fprintf(file, "(%d, %d): ", pid, tid);
-      va_start(args, format);
-      WriteLine(file, "", format, args);
-      va_end(args);
+      WriteStamp(file, writer.stamp, pid, tid);
+      WriteLine(file, writer.fileLabel, format, args);
       std::fclose(file);
-    } else {
-      ReportUnopenedLog();
-    }
-  }
-  va_start(args, format);
-  WriteLine(stdout, "", format, args);
-  va_end(args);
-  va_start(args, format);
-  SendToDebugger("__loginf", pid, tid, format, args);
-  va_end(args);
-}
-
-#else
-
-void __logerr(const char* format, ...) {
-  va_list args;
-  if (LogFileSwitchedOn()) {
-    if (FILE* file = std::fopen(__log_file().c_str(), "ab")) {
-      const std::time_t now = std::time(nullptr);
-      std::fputs(std::ctime(&now), file);  // 24 characters and a newline
-      va_start(args, format);
-      WriteLine(file, " Error: ", format, args);
-      va_end(args);
-      std::fclose(file);
-      va_start(args, format);
       WriteLine(stdout, "", format, args);
-      va_end(args);
-      return;
+      fallback = nullptr;
+    } else {
+      std::fprintf(stderr, "Can not open log file %s\n", __log_file().c_str());
+      fallback = &writer.whenUnopened;
     }
-    ReportUnopenedLog();
   }
-  va_start(args, format);
-  WriteLine(stderr, "Error: ", format, args);
-  va_end(args);
+  if (fallback != nullptr && fallback->stream != nullptr) {
+    WriteLine(fallback->stream(), fallback->label, format, args);
+  }
+  if (writer.debuggerName != nullptr) SendToDebugger(writer.debuggerName, pid, tid, format, args);
 }
-
-#endif
 
 void __exc(NPP npp, const char* format, ...) {
   NPObject* window = nullptr;
@@ -194,7 +149,7 @@ void __exc(NPP npp, const char* format, ...) {
   char message[kMessageBuffer] = {};
   va_list args;
   va_start(args, format);
-  FormatBounded(message, format, args);
+  Format(message, format, args);
   va_end(args);
   __logerr("%s", message);  // the text is never a format again
   NPN_SetException(window, message);

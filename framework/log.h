@@ -7,11 +7,8 @@
 
 #include "npapi/npapi.h"
 
-#if defined(__GNUC__)
+// Every compiler of the tree (GCC, Clang, mingw-w64) checks printf formats.
 #define CORVANE_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
-#else
-#define CORVANE_PRINTF(fmt, args)
-#endif
 
 // The user's home directory ("" when the environment does not name one).
 std::string __home_dir();
@@ -21,10 +18,9 @@ std::string __log_file();
 // An error record: to the log file when CORVANE_LOG is on, else to standard error.
 void __logerr(const char* format, ...) CORVANE_PRINTF(1, 2);
 
-#if defined(CORVANE_FLAVOUR_BRIDGE)
-// A debug record, written only when CORVANE_LOGLEVEL is "debug".
+// A debug record, written only when CORVANE_LOGLEVEL is "debug"; only the
+// command bridge's flavour of the framework has it.
 void __loginf(const char* format, ...) CORVANE_PRINTF(1, 2);
-#endif
 
 // Logs the message and raises it as a script exception on the instance's
 // window; the browser throws it in the calling script once the call returns

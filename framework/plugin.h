@@ -27,6 +27,8 @@ class CPlugin {
 
  private:
   NPP m_instance;
+  // Kept as the browser gave it, never dereferenced: a windowless instance
+  // draws nothing, yet the handler contract hands the window over.
   NPWindow* m_window = nullptr;
   bool m_initialized = false;
   NPObject* m_rootObject = nullptr;

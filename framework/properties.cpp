@@ -36,8 +36,3 @@ bool get_bool_property(NPP npp, NPObject* object, const char* name) {
   NPN_ReleaseVariantValue(&value);
   return copy;
 }
-
-NPError RequestWindowObject(NPP npp, NPObject** window) {
-  *window = nullptr;
-  return NPN_GetValue(npp, NPNVWindowNPObject, window);
-}

@@ -1,5 +1,5 @@
 // Reading properties of browser-side objects (node objects as script sees
-// them, and the window), through the browser exactly as script would.
+// them), through the browser exactly as script would.
 #pragma once
 
 #include <stdexcept>
@@ -17,7 +17,3 @@ class PropertyReadError : public std::runtime_error {
 
 std::string get_str_property(NPP npp, NPObject* object, const char* name);
 bool get_bool_property(NPP npp, NPObject* object, const char* name);
-
-// The instance's window with one reference for the caller (release it when
-// not null), or the browser's error.
-NPError RequestWindowObject(NPP npp, NPObject** window);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/guard.h"
+#include "framework/window.h"
 #include "tests/framework/framework_fixture.h"
 
 using testhost::Fn;
