@@ -5,6 +5,7 @@
 #include "framework/npn.h"
 #include "framework/properties.h"
 #include "framework/script_values.h"
+#include "framework/window.h"
 #include "nodes/node_object.h"
 #include "platform/path_style.h"
 #include "platform/registry.h"
