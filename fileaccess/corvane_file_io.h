@@ -16,6 +16,7 @@ class CorvaneFileIO {
   bool writeTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool appendTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool writeBase64ToFile(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool getNodesInDir(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool getDefaultDir(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool makeDirectory(const NPVariant* args, uint32_t argCount, NPVariant* result);
 

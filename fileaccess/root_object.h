@@ -20,14 +20,13 @@ class ScriptablePluginObject : public ScriptablePluginObjectBase {
   bool GetProperty(NPIdentifier name, NPVariant* result) override;
 
  private:
-  // Script names and the worker members that carry them. A null member is a
-  // method of the plug-in's interface whose worker member has not landed yet.
+  // Script names and the worker members that carry them.
   static constexpr ScriptMethod<CorvaneFileIO> kMethods[] = {
       {"openNode", &CorvaneFileIO::openNode},
       {"readTextFile", &CorvaneFileIO::readTextFile},
       {"writeTextFile", &CorvaneFileIO::writeTextFile},
       {"appendTextFile", &CorvaneFileIO::appendTextFile},
-      {"getNodesInDir", nullptr},
+      {"getNodesInDir", &CorvaneFileIO::getNodesInDir},
       {"getDefaultDir", &CorvaneFileIO::getDefaultDir},
       {"makeDirectory", &CorvaneFileIO::makeDirectory},
       {"writeBase64ToFile", &CorvaneFileIO::writeBase64ToFile},

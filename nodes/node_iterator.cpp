@@ -1,5 +1,9 @@
 #include "nodes/node_iterator.h"
 
+#include <utility>
+
+#include "framework/log.h"
+#include "framework/npn.h"
 #include "framework/script_values.h"
 #include "nodes/node_object.h"
 
@@ -11,8 +15,20 @@ NPObject* AllocateNodeIterator(NPP npp, NPClass*) {
 
 NodeIterator::NodeIterator(NPP npp) : ScriptablePluginObjectBase(npp) {}
 
-void NodeIterator::init(const std::vector<std::string>& paths) {
-  m_paths = paths;
+bool NodeIterator::CreateResult(NPP npp, std::vector<std::string> paths,
+                                const char* noObjectMessage, NPVariant* result) {
+  NPObject* object = NPN_CreateObject(npp, &sNodeIterator_NPClass);
+  if (object == nullptr) {
+    __exc(npp, "%s", noObjectMessage);
+    return false;
+  }
+  static_cast<NodeIterator*>(object)->init(std::move(paths));
+  SetObjectResult(result, object);
+  return true;
+}
+
+void NodeIterator::init(std::vector<std::string> paths) {
+  m_paths = std::move(paths);
   m_position = 0;
 }
 

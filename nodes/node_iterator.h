@@ -14,8 +14,15 @@ class NodeIterator : public ScriptablePluginObjectBase {
   explicit NodeIterator(NPP npp);
   ~NodeIterator() override = default;
 
-  // Replaces the list and starts again at its first path.
-  void init(const std::vector<std::string>& paths);
+  // A new iterator over the paths as the result, with the browser's one
+  // reference; when the browser gives no object, `noObjectMessage` is raised
+  // and the answer is false.
+  static bool CreateResult(NPP npp, std::vector<std::string> paths, const char* noObjectMessage,
+                           NPVariant* result);
+
+  // Replaces the list and starts again at its first path. Taken by value, so
+  // that a listing of many entries can be moved in rather than copied.
+  void init(std::vector<std::string> paths);
 
   bool HasMethod(NPIdentifier name) override;
   bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,

@@ -87,6 +87,13 @@ class Directory {
   // The entry itself, a link not followed.
   std::optional<EntryStatus> Stat(const std::string& name) const;
 
+  // Whether a listed entry is a directory as a listing for script counts it.
+  // POSIX: the entry's stat, which follows a link to what it names (the
+  // listing's own type answers without a stat where it is the same: a real
+  // directory, a file, a special file). Windows: the search's directory
+  // attribute, which a directory link carries too.
+  bool ListedAsDirectory(const DirectoryEntry& entry) const;
+
   bool MakeSubdirectory(const std::string& name) const;
   // Deletes a file, a special file or a link; a Windows DirectoryLink goes
   // with RemoveSubdirectory.

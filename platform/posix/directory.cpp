@@ -136,6 +136,24 @@ std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
   return EntryStatus{FromMode(status.st_mode), IdentityOf(status)};
 }
 
+bool Directory::ListedAsDirectory(const DirectoryEntry& entry) const {
+  switch (entry.type) {
+    case EntryType::Directory:
+      return true;
+    case EntryType::File:
+    case EntryType::Special:
+    case EntryType::DirectoryLink:
+      return false;
+    case EntryType::Link:
+    case EntryType::Unknown:
+      break;
+  }
+  if (Refused(entry.name)) return false;
+  struct stat status = {};
+  return fstatat(Descriptor(m_handle), entry.name.c_str(), &status, 0) == 0 &&
+         S_ISDIR(status.st_mode);
+}
+
 bool Directory::MakeSubdirectory(const std::string& name) const {
   return !Refused(name) && mkdirat(Descriptor(m_handle), name.c_str(), 0777) == 0;
 }

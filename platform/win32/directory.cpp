@@ -201,6 +201,10 @@ bool Directory::List(std::vector<DirectoryEntry>* entries) const {
   return complete;
 }
 
+bool Directory::ListedAsDirectory(const DirectoryEntry& entry) const {
+  return entry.type == EntryType::Directory || entry.type == EntryType::DirectoryLink;
+}
+
 std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
   const HANDLE handle = OpenEntry(Join(m_path, name), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

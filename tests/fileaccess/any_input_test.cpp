@@ -40,8 +40,9 @@ TEST_F(AnyInput, EveryMethodAnswersEveryMixOfArguments) {
 
   int succeeded = 0, failed = 0;
   // makeDirectory last: the folders it makes would change what the others meet.
-  for (const char* method : {"openNode", "readTextFile", "writeTextFile", "appendTextFile",
-                             "writeBase64ToFile", "getDefaultDir", "makeDirectory"}) {
+  for (const char* method :
+       {"openNode", "readTextFile", "writeTextFile", "appendTextFile", "writeBase64ToFile",
+        "getDefaultDir", "getNodesInDir", "makeDirectory"}) {
     for (const std::vector<Value>& args : argumentLists) {
       const Outcome o = testhost::Call(root, method, args);
       if (o.ok) {

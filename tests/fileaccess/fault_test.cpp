@@ -43,6 +43,7 @@ TEST_F(Faults, ARefusedPropertyReadFailsTheCallAndIsLogged) {
       {"appendTextFile", {"path", "exists", "isDir", "isWritable"}},
       {"writeBase64ToFile", {"path", "exists", "isDir", "isWritable"}},
       {"makeDirectory", {"path"}},
+      {"getNodesInDir", {"path", "exists", "isDir"}},
   };
   const std::string file = dir.file("target.txt");
   testsupport::WriteWholeFile(file, "kept");

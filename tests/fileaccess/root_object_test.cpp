@@ -8,8 +8,8 @@ namespace {
 using testhost::Call;
 using testhost::Fn;
 
-const char* const kNodeMethods[] = {"readTextFile", "writeTextFile", "appendTextFile",
-                                    "writeBase64ToFile", "makeDirectory"};
+const char* const kNodeMethods[] = {"readTextFile",      "writeTextFile", "appendTextFile",
+                                    "writeBase64ToFile", "makeDirectory", "getNodesInDir"};
 
 using RootObject = FileAccess;
 
@@ -19,20 +19,11 @@ TEST_F(RootObject, AnswersItsMethodsByExactNameAndNoProperty) {
     bool method;
   };
   const Case cases[] = {
-      {"openNode", true},
-      {"readTextFile", true},
-      {"writeTextFile", true},
-      {"appendTextFile", true},
-      {"writeBase64ToFile", true},
-      {"OpenNode", false},
-      {"readtextfile", false},
-      {"writeBase64toFile", false},
-      {"getNodesInDir", false},
-      {"getDefaultDir", true},
-      {"makeDirectory", true},
-      {"GetDefaultDir", false},
-      {"makedirectory", false},
-      {"", false},
+      {"openNode", true},       {"readTextFile", true},       {"writeTextFile", true},
+      {"appendTextFile", true}, {"writeBase64ToFile", true},  {"OpenNode", false},
+      {"readtextfile", false},  {"writeBase64toFile", false}, {"getNodesInDir", true},
+      {"getnodesindir", false}, {"getDefaultDir", true},      {"makeDirectory", true},
+      {"GetDefaultDir", false}, {"makedirectory", false},     {"", false},
       {"path", false},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,3 @@
+#include "platform/listing_style.h"
+
+const ListingStyle& NativeListingStyle() { return kPosixListingStyle; }
