@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include "bench/baseline_system.h"
 
@@ -65,6 +67,20 @@ bool WriteWholeFile(const std::string& path, const char* data, size_t size, bool
 bool StatPath(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0;
+}
+
+size_t ListWithStatus(const std::string& dir) {
+  DIR* stream = opendir(dir.c_str());
+  if (stream == nullptr) return SIZE_MAX;
+  std::vector<std::string> paths;
+  while (const dirent* entry = readdir(stream)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    paths.push_back(dir + '/' + entry->d_name);
+    struct stat status;
+    stat(paths.back().c_str(), &status);
+  }
+  closedir(stream);
+  return paths.size();
 }
 
 bool ResetPeakMemory() {

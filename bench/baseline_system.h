@@ -15,6 +15,11 @@ char* ReadWholeFile(const std::string& path, size_t* size);
 bool WriteWholeFile(const std::string& path, const char* data, size_t size, bool append);
 // One status call for the path; true when it exists.
 bool StatPath(const std::string& path);
+// What `find DIR -maxdepth 1` does with a status call per entry, without its
+// process start and output: each entry's whole path is made and kept, and its
+// status taken. The number of entries, or SIZE_MAX when the folder cannot be
+// listed.
+size_t ListWithStatus(const std::string& dir);
 
 // Starts the high-water mark again from the present; false when the system
 // cannot, and PeakExtraBytes then has no meaning.

@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "bench/baseline_system.h"
 
@@ -58,6 +61,25 @@ bool WriteWholeFile(const std::string& path, const char* data, size_t size, bool
 bool StatPath(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   return GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) != 0;
+}
+
+size_t ListWithStatus(const std::string& dir) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(Wide(dir + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return SIZE_MAX;
+  std::vector<std::string> paths;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const int units = static_cast<int>(name.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, name.data(), units, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, name.data(), units, &utf8[0], n, nullptr, nullptr);
+    paths.push_back(dir + '\\' + utf8);
+    StatPath(paths.back());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return paths.size();
 }
 
 // Windows keeps a peak working set that nothing resets.

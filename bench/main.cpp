@@ -19,6 +19,7 @@ namespace {
 // Every group of cases, in the order of the table.
 void (*const kCaseGroups[])(bench::Cases&, const bench::Context&) = {
     bench::AddFileCases,
+    bench::AddListingCases,
     bench::AddPumpCases,
 };
 
