@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "platform/path_style.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -71,6 +73,42 @@ TEST(ListedPaths, AsksTheDirectoryTestOnlyForWhatThePatternRefuses) {
   asked.clear();
   List("/d", "", '/', kPosixListingStyle, &asked);
   EXPECT_EQ(asked, std::vector<std::string>{});
+}
+
+// The system's side: an entry the listing typed is answered from that type
+// where it tells, by a stat that follows links where it does not.
+TEST(ListedPaths, TheDirectoryTellsWhichEntriesAreFolders) {
+  const testsupport::TempDir dir;
+  std::filesystem::create_directory(std::filesystem::u8path(dir.file("sub")));
+  testsupport::WriteWholeFile(dir.file("file"), "x");
+  const Directory directory = Directory::Open(dir.path(), Directory::FinalLink::Follow);
+  ASSERT_TRUE(directory.isOpen());
+  struct Case {
+    DirectoryEntry entry;
+    bool folder;
+  };
+  std::vector<Case> cases = {
+      {{"sub", EntryType::Directory}, true},
+      {{"file", EntryType::File}, false},
+      // A vanished entry is no folder.
+      {{"gone", EntryType::Link}, false},
+      {{"gone", EntryType::Unknown}, false},
+  };
+#if defined(_WIN32)
+  // Windows takes the search's attribute, which a directory link carries.
+  cases.push_back({{"any", EntryType::DirectoryLink}, true});
+  cases.push_back({{"sub", EntryType::Link}, false});
+#else
+  // POSIX asks the system when the listing gave no type or a link.
+  cases.push_back({{"sub", EntryType::Unknown}, true});
+  cases.push_back({{"file", EntryType::Unknown}, false});
+  cases.push_back({{"sub", EntryType::Link}, true});
+  cases.push_back({{"file", EntryType::Link}, false});
+#endif
+  for (const Case& c : cases) {
+    EXPECT_EQ(directory.ListedAsDirectory(c.entry), c.folder)
+        << c.entry.name << " typed " << static_cast<int>(c.entry.type);
+  }
 }
 
 }  // namespace
