@@ -23,6 +23,7 @@ system: node objects for paths, their tests and parents, directory listings
 with a file-name pattern, copying, moving and removing files and folders,
 reading and writing UTF-8 text, appending Base64-decoded data, making folders
 and finding the product's default folders. It has no user interface.")
-install(FILES ${PROJECT_SOURCE_DIR}/docs/script-api.md ${PROJECT_SOURCE_DIR}/docs/install.md
+install(FILES ${PROJECT_SOURCE_DIR}/docs/script-api.md ${PROJECT_SOURCE_DIR}/docs/corvane.d.ts
+              ${PROJECT_SOURCE_DIR}/docs/install.md
         DESTINATION share/doc/${CPACK_PACKAGE_NAME} COMPONENT docs)
 include(CPack)

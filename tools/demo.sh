@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
 # The demo, for a fresh Debian machine: installs the packages that it needs,
-# builds the file-access plug-in and a small real browser, runs
-# examples/demo.html in that browser without a screen (a private X server),
-# and prints what the page's script did with the plug-in, step by step.
-#   tools/demo.sh            builds in build/linux
-#   CORVANE_DEMO_BUILD=DIR tools/demo.sh
+# builds the file-access plug-in and a small real browser, and runs
+# examples/demo.html (a small file browser) in that browser.
+#   tools/demo.sh          without a screen (a private X server): the page's tour
+#                          runs in a scratch folder and prints what it did, step by
+#                          step; the page as it then stands is saved as docs/demo.png
+#   tools/demo.sh --show   in a window on your display, for you to browse; the tour
+#                          fills the scratch folder first; close the window to end
+#   CORVANE_DEMO_BUILD=DIR tools/demo.sh   builds in DIR instead of build/linux
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CORVANE_DEMO_BUILD:-$root/build/linux}
+show=0
+case "${1:-}" in
+  "") ;;
+  --show) show=1 ;;
+  *)
+    sed -n '2,12s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+    exit 2
+    ;;
+esac
+if [ "$show" -eq 1 ] && [ -z "${DISPLAY:-}" ]; then
+  echo "tools/demo.sh --show needs a display (DISPLAY is not set)" >&2
+  exit 2
+fi
 cd "$root"
 
 echo "== Checking the packages that the demo needs"
@@ -27,4 +43,8 @@ cmake --build "$build" --target npostrel corvane_browser
 
 echo "== Running examples/demo.html in the browser"
 echo
-"$run_page" "$browser" "$plugin" "$root/examples/demo.html"
+if [ "$show" -eq 1 ]; then
+  CORVANE_PAGE_DISPLAY=$DISPLAY "$run_page" "$browser" "$plugin" "$root/examples/demo.html" --show
+else
+  "$run_page" "$browser" "$plugin" "$root/examples/demo.html" --screenshot "$root/docs/demo.png"
+fi

@@ -1,8 +1,10 @@
 // A minimal real browser for the plug-ins' pages: loads one local page and
 // reports what its script checked.
-//   corvane_browser [--timeout-ms N] PAGE [NAME=VALUE ...]
-// The NAME=VALUE pairs reach the page as its query string. The exit status is
-// 0 only when the page passed (see PageRun).
+//   corvane_browser [--timeout-ms N] [--show] [--screenshot FILE.png] PAGE [NAME=VALUE ...]
+// The NAME=VALUE pairs reach the page as its query string. --show puts the
+// page in a window for a person and runs until the window is closed;
+// --screenshot saves the whole page as it stands when the run ends. The exit
+// status is 0 only when the page passed (see PageRun).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -14,12 +16,6 @@
 
 namespace {
 
-struct Options {
-  int timeoutMs = 15000;
-  QString page;
-  QUrlQuery query;
-};
-
 bool parseOptions(const QStringList& args, Options& options) {
   for (int i = 1; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -29,6 +25,10 @@ bool parseOptions(const QStringList& args, Options& options) {
       if (!ok || options.timeoutMs <= 0) {
         return false;
       }
+    } else if (arg == QLatin1String("--show")) {
+      options.show = true;
+    } else if (arg == QLatin1String("--screenshot") && i + 1 < args.size()) {
+      options.screenshot = args[++i];
     } else if (options.page.isEmpty()) {
       options.page = arg;
     } else if (arg.contains(QLatin1Char('='))) {
@@ -57,9 +57,12 @@ int main(int argc, char** argv) {
 
   Options options;
   if (!parseOptions(app.arguments(), options)) {
-    std::fprintf(stderr, "usage: %s [--timeout-ms N] PAGE [NAME=VALUE ...]\n", argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s [--timeout-ms N] [--show] [--screenshot FILE.png] PAGE [NAME=VALUE ...]\n",
+        argv[0]);
     return 2;
   }
-  PageRun run(sinceStart, options.timeoutMs);
+  PageRun run(sinceStart, options);
   return run.run(pageUrl(options));
 }

@@ -1,13 +1,16 @@
 #include "page_run.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <QWebFrame>
 
 #include "report.h"
 
-PageRun::PageRun(const QElapsedTimer& sinceStart, int timeoutMs)
-    : m_sinceStart(sinceStart), m_timeoutMs(timeoutMs), m_page(&m_bridge, m_localStorage.path()) {}
+PageRun::PageRun(const QElapsedTimer& sinceStart, const Options& options)
+    : m_sinceStart(sinceStart), m_options(options), m_page(&m_bridge, m_localStorage.path()) {}
 
 int PageRun::run(const QUrl& url) {
   QEventLoop loop;
@@ -21,15 +24,30 @@ int PageRun::run(const QUrl& url) {
   });
   QObject::connect(&m_bridge, &HarnessBridge::finished, &loop, [&] {
     m_doneMs = m_sinceStart.elapsed();
-    loop.quit();
+    if (!m_window) loop.quit();
   });
-  QTimer::singleShot(m_timeoutMs, &loop, [&] { loop.quit(); });
+  if (m_options.show) {
+    // A person takes their time: the window, not done() or a time limit,
+    // ends the run.
+    m_window = std::make_unique<QWebView>();
+    m_window->setPage(&m_page);
+    m_window->resize(m_page.viewportSize());
+    m_window->setWindowTitle(QStringLiteral("Corvane demo"));
+    QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
+    m_window->show();
+  } else {
+    QTimer::singleShot(m_options.timeoutMs, &loop, [&] { loop.quit(); });
+  }
 
   m_readyMs = m_sinceStart.elapsed();
   m_page.mainFrame()->load(url);
   loop.exec();
   reportTiming();
-  return verdict(loadFailed);
+  const bool saved = m_options.screenshot.isEmpty() || saveScreenshot();
+  const int status = saved ? verdict(loadFailed) : 1;
+  // The view must not delete the page that this run owns.
+  if (m_window) m_window->setPage(nullptr);
+  return status;
 }
 
 int PageRun::verdict(bool loadFailed) const {
@@ -40,7 +58,7 @@ int PageRun::verdict(bool loadFailed) const {
     reportLine((loadFailed
                     ? QStringLiteral("Result: FAILED, the page did not load")
                     : QStringLiteral("Result: FAILED, the page did not call done() within %1 ms")
-                          .arg(m_timeoutMs)) +
+                          .arg(m_options.timeoutMs)) +
                QStringLiteral(" (") + counts + QLatin1Char(')'));
     return 1;
   }
@@ -61,4 +79,25 @@ void PageRun::reportTiming() const {
   reportLine(
       QStringLiteral("Timing: browser ready %1, page loaded %2, done %3 (since program start)")
           .arg(ms(m_readyMs), ms(m_loadedMs), ms(m_doneMs)));
+}
+
+bool PageRun::saveScreenshot() {
+  QWebFrame* frame = m_page.mainFrame();
+  const QSize viewport = m_page.viewportSize();
+  // The whole page, as wide as the window and as tall as its content.
+  m_page.setViewportSize(
+      QSize(viewport.width(), qMax(viewport.height(), frame->contentsSize().height())));
+  QImage image(m_page.viewportSize(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  frame->render(&painter);
+  painter.end();
+  m_page.setViewportSize(viewport);
+  if (!image.save(m_options.screenshot, "PNG")) {
+    reportLine(QStringLiteral("Result: FAILED, cannot write the screenshot ") +
+               m_options.screenshot);
+    return false;
+  }
+  reportLine(QStringLiteral("Screenshot: ") + m_options.screenshot);
+  return true;
 }

@@ -5,13 +5,24 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUrlQuery>
+#include <QWebView>
+#include <memory>
 
 #include "harness_bridge.h"
 #include "harness_page.h"
 
+struct Options {
+  int timeoutMs = 15000;
+  bool show = false;   // in a window, until a person closes it
+  QString screenshot;  // PNG of the whole page at the end, when set
+  QString page;
+  QUrlQuery query;
+};
+
 class PageRun {
  public:
-  PageRun(const QElapsedTimer& sinceStart, int timeoutMs);
+  PageRun(const QElapsedTimer& sinceStart, const Options& options);
 
   // Runs the event loop until the page is done, fails to load or runs out of
   // time; answers the process exit status.
@@ -20,12 +31,14 @@ class PageRun {
  private:
   int verdict(bool loadFailed) const;
   void reportTiming() const;
+  bool saveScreenshot();
 
   const QElapsedTimer& m_sinceStart;
-  int m_timeoutMs;
+  const Options& m_options;
   QTemporaryDir m_localStorage;
   HarnessBridge m_bridge;
   HarnessPage m_page;
+  std::unique_ptr<QWebView> m_window;
   qint64 m_readyMs = -1;
   qint64 m_loadedMs = -1;
   qint64 m_doneMs = -1;

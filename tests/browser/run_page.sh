@@ -54,21 +54,26 @@ fi
 # Xvfb writes its display number to descriptor 3 once it accepts clients;
 # -terminate ends it when the browser disconnects, even if this script is
 # killed before its clean-up runs.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -terminate -screen 0 1024x768x24 \
-  3>"$work/displayfd" 2>"$work/xvfb.log" &
-xvfb=$!
-display=""
-read -r -t 20 display <"$work/displayfd"
-if [ -z "$display" ]; then
-  echo "Xvfb did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 2
-fi
+start_xvfb() {
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -nolisten tcp -terminate -screen 0 1024x768x24 \
+    3>"$work/displayfd" 2>"$work/xvfb.log" &
+  xvfb=$!
+  local number=""
+  read -r -t 20 number <"$work/displayfd"
+  if [ -z "$number" ]; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 2
+  fi
+  display=:$number
+}
+display=${CORVANE_PAGE_DISPLAY:-}
+[ -n "$display" ] || start_xvfb
 
 # The engine starts GStreamer on its first page; an empty media plug-in folder
 # spares the scan of every installed media plug-in (about 0.3 s a page).
-env -u MOZ_PLUGIN_PATH DISPLAY=":$display" QT_QPA_PLATFORM=xcb "${search[@]}" \
+env -u MOZ_PLUGIN_PATH DISPLAY="$display" QT_QPA_PLATFORM=xcb "${search[@]}" \
   GST_PLUGIN_SYSTEM_PATH_1_0="$work/no-media" GST_PLUGIN_PATH_1_0="$work/no-media" \
   TMPDIR="$work" \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" \

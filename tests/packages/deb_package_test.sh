@@ -42,6 +42,7 @@ grep -q 'application/x-corvane-plugin' <<<"$description" || fail "Description la
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort >"$scratch/files"
 cat >"$scratch/expected" <<LIST
 ./$plugins/npostrel.so
+./usr/share/doc/$package/corvane.d.ts
 ./usr/share/doc/$package/install.md
 ./usr/share/doc/$package/script-api.md
 LIST

@@ -1,0 +1,97 @@
+// Types for page script that drives the Corvane plug-ins (release 1.0.0).
+// docs/script-api.md describes every member, its messages and its examples.
+//
+//   <object id="fio" type="application/x-corvane-plugin"></object>
+//   const fio = document.getElementById("fio") as CorvaneFileAccessElement;
+//   /** @type {CorvaneFileAccessElement} */ (in JavaScript with checkJs)
+//
+// Every failing call throws in the calling script (an Error whose message is
+// the plug-in's text in Gecko-family browsers, a generic one in WebKit).
+
+/** What every node-taking method asks of its argument: a node, or any object with these three. */
+interface CorvaneNodeLike {
+  readonly exists: boolean;
+  readonly path: string;
+  readonly isDir: boolean;
+}
+
+/**
+ * One path of the local file system. It keeps nothing open and caches
+ * nothing: every test reads the file system at the moment it is read.
+ */
+interface CorvaneNode extends CorvaneNodeLike {
+  /** The normalised path: the platform's separator, no trailing separator. */
+  readonly path: string;
+  /** The path's last component. */
+  readonly leafName: string;
+  /** A new node for the folder above; at the top, a node for the same path. */
+  readonly parent: CorvaneNode;
+  readonly exists: boolean;
+  readonly isDir: boolean;
+  /** Linux, macOS: the owner's write bit. Windows: whether the file opens for writing; false for folders. Asking of a missing path creates an empty file there. */
+  readonly isWritable: boolean;
+  /** Linux, macOS: the owner's read bit. Windows: whether the file opens for reading. */
+  readonly isReadable: boolean;
+
+  /** Re-points this node to the entry `name` inside its path; nothing is created. */
+  append(name: string): void;
+  /** A second node for the same path. */
+  clone(): CorvaneNode;
+  /** Copies this file or folder tree to `target`, which must not exist yet. */
+  copyTo(target: CorvaneNodeLike): void;
+  /** Renames this file or folder to `target`, or into it when `target` is a folder; this node then names the new place. */
+  moveTo(target: CorvaneNodeLike): void;
+  /** Deletes this file, or this folder with everything in it; a missing path is no error. */
+  remove(): void;
+}
+
+/** A folder's listing, taken when it was made; one pass, one new node per call. */
+interface CorvaneNodeIterator {
+  /** The next entry, or undefined at the end (and after it). */
+  next(): CorvaneNode | undefined;
+}
+
+/** The product's four default folders. */
+type CorvaneDefaultDirName = "savepath" | "datapath" | "downpath" | "logpath";
+
+/** The file-access plug-in's root object (MIME type application/x-corvane-plugin). */
+interface CorvaneFileAccess {
+  /** A node for `path` (not empty); the path need not exist. */
+  openNode(path: string): CorvaneNode;
+  /** The whole file as UTF-8 text, without a leading byte order mark. */
+  readTextFile(node: CorvaneNodeLike): string;
+  /** Replaces the file's content with a byte order mark and `text`; creates the file. */
+  writeTextFile(node: CorvaneNodeLike, text: string): void;
+  /** Appends `text` (no mark); creates the file. */
+  appendTextFile(node: CorvaneNodeLike, text: string): void;
+  /** Appends the bytes that the Base64 text `data` decodes to; creates the file. */
+  writeBase64ToFile(node: CorvaneNodeLike, data: string): void;
+  /** A node for the folder that the product's settings name, or the default one; nothing is created. */
+  getDefaultDir(name: CorvaneDefaultDirName): CorvaneNode;
+  /** Makes the folder that `node` names (its parent must exist). */
+  makeDirectory(node: CorvaneNodeLike): void;
+  /** The folder's entries; with a pattern such as "*.txt;*.csv" files are filtered by their name's end, sub-folders always listed. */
+  getNodesInDir(node: CorvaneNodeLike, pattern?: string): CorvaneNodeIterator;
+}
+
+/** The command-bridge plug-in's root object (MIME type application/x-corvane-si-plugin, Windows). */
+interface CorvaneScriptingInterface {
+  /** Loads the connector and starts its server on the pipe; no name, undefined or null give an empty one. */
+  initServer(pipeName?: string | null): void;
+  /** Stops the connector's server; queued commands can still be fetched. */
+  stopServer(): void;
+  /** Every waiting command as one text: [{"clientId": 3, "request": "..."}, ...]; "[]" when none wait. */
+  queryForCommands(): string;
+  /** Sends `response` to the client that sent the command; a fractional id is truncated. */
+  setCommandResult(clientId: number, response: string): void;
+  /** The outcome of the last operation: 0 at first, -1 for the bridge's own failures, else the connector's code. */
+  readonly errorCode: number;
+  /** Its text: "OK" at first. */
+  readonly errorDescription: string;
+  /** The browser's process id as the connector reports it. */
+  readonly browserProcessId: number;
+}
+
+/** The embedded elements: <object> elements whose script face is the plug-in's root object. */
+type CorvaneFileAccessElement = HTMLObjectElement & CorvaneFileAccess;
+type CorvaneScriptingInterfaceElement = HTMLObjectElement & CorvaneScriptingInterface;
