@@ -3,7 +3,6 @@
 #include "fileaccess/corvane_file_io.h"
 #include "framework/log.h"
 #include "framework/npn.h"
-#include "framework/properties.h"
 #include "framework/script_values.h"
 #include "framework/window.h"
 #include "nodes/node_object.h"
