@@ -3,19 +3,8 @@
 #include "framework/log.h"
 #include "framework/npn.h"
 #include "framework/script_values.h"
+#include "nodes/node_argument.h"
 #include "nodes/node_object.h"
-
-namespace {
-
-// Asked in this order, stopping at the first property the object lacks.
-bool HasNodeProperties(NPP npp, NPObject* object) {
-  for (const char* name : {"exists", "path", "isDir"}) {
-    if (!NPN_HasProperty(npp, object, NPN_GetStringIdentifier(name))) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool CorvaneFileIO::openNode(const NPVariant* args, uint32_t argCount, NPVariant* result) {
   if (argCount == 0) {
@@ -36,9 +25,5 @@ bool CorvaneFileIO::openNode(const NPVariant* args, uint32_t argCount, NPVariant
 
 NPObject* CorvaneFileIO::m_getNodeobj(const NPVariant* args, uint32_t argCount,
                                       const char* operation) {
-  if (argCount > 0 && IsObject(args[0]) && HasNodeProperties(m_npp, args[0].value.objectValue)) {
-    return args[0].value.objectValue;
-  }
-  __exc(m_npp, "%s: Expecting node object as argument", operation);
-  return nullptr;
+  return NodeArgument(m_npp, args, argCount, operation);
 }

@@ -1,10 +1,14 @@
 #include "nodes/node_object.h"
 
+#include "framework/guard.h"
 #include "framework/log.h"
 #include "framework/npn.h"
+#include "framework/properties.h"
 #include "framework/script_values.h"
+#include "nodes/node_argument.h"
 #include "nodes/node_path.h"
 #include "platform/current_directory.h"
+#include "platform/directory.h"
 #include "platform/file_status.h"
 #include "platform/path_style.h"
 
@@ -84,6 +88,54 @@ bool NodeObject::HasProperty(NPIdentifier name) { return m_properties.offers(nam
 
 bool NodeObject::GetProperty(NPIdentifier name, NPVariant* result) {
   return m_properties.read(*this, name, result);
+}
+
+NPObject* NodeObject::m_getNodeobj(const NPVariant* args, uint32_t argCount, const char* prefix) {
+  return NodeArgument(m_npp, args, argCount, prefix);
+}
+
+// Only the platform separator is refused: the foreign one becomes a separator
+// in init, so such a name re-points the node more than one level down.
+bool NodeObject::InvokeAppend(const NPVariant* args, uint32_t argCount, NPVariant* result) {
+  if (argCount == 0 || !IsString(args[0])) {
+    __exc(m_npp, "NodeObject::append: Argument must be string");
+    return false;
+  }
+  const std::string name = StringValue(args[0]);
+  const char separator = NativePathStyle().separator;
+  if (name.find(separator) != std::string::npos) {
+    __exc(m_npp, "NodeObject::append: Argument must be leaf file name");
+    return false;
+  }
+  init(m_path + separator + name);
+  SetVoidResult(result);
+  return true;
+}
+
+bool NodeObject::InvokeClone(const NPVariant*, uint32_t, NPVariant* result) {
+  return CreateResult(m_npp, m_path, "NodeObject::clone: Can not create node object", result);
+}
+
+bool NodeObject::InvokeMoveTo(const NPVariant* args, uint32_t argCount, NPVariant* result) {
+  NPObject* target = m_getNodeobj(args, argCount, "NodeObject::moveTo");
+  if (target == nullptr) return false;
+  return GuardedCall([&] {
+    const std::string targetPath = get_str_property(m_npp, target, "path");
+    const bool intoDirectory = get_bool_property(m_npp, target, "isDir");
+    const std::string newPath =
+        intoDirectory ? targetPath + NativePathStyle().separator + m_leafName : targetPath;
+    if (!moveTo(m_path, newPath)) return false;
+    init(newPath);
+    SetVoidResult(result);
+    return true;
+  });
+}
+
+bool NodeObject::moveTo(const std::string& source, const std::string& target) {
+  const Directory here = Directory::WorkingDirectory();
+  if (here.Rename(source, here, target)) return true;
+  __exc(m_npp, "NodeObject::moveTo: Can not move node %s to %s", source.c_str(), target.c_str());
+  return false;
 }
 
 bool NodeObject::GetPath(NPVariant* result) { return GetString(m_path, result); }

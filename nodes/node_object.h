@@ -37,6 +37,17 @@ class NodeObject : public ScriptablePluginObjectBase {
   // Always the node's own path.
   bool isReadable(std::string path);
 
+  // The node test of the root object's methods, applied to a target
+  // argument; the prefix names the operation in the message.
+  NPObject* m_getNodeobj(const NPVariant* args, uint32_t argCount, const char* prefix);
+
+  // Renames `source` to `target` by the system's rules; raises and answers
+  // false when the system refuses.
+  bool moveTo(const std::string& source, const std::string& target);
+  // Copies the file or the whole tree at `source` to `target`; raises and
+  // answers false at the first failure, leaving what was copied so far.
+  bool copyTo(const std::string& source, const std::string& target);
+
   bool HasMethod(NPIdentifier name) override;
   bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
               NPVariant* result) override;
@@ -52,6 +63,13 @@ class NodeObject : public ScriptablePluginObjectBase {
   bool GetIsDir(NPVariant* result);
   bool GetIsWritable(NPVariant* result);
   bool GetIsReadable(NPVariant* result);
+  bool InvokeAppend(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool InvokeClone(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool InvokeCopyTo(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool InvokeMoveTo(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool InvokeRemove(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool RefusesIntoItself(const std::string& source, const std::string& target);
+  bool mayRemove();
   bool GetString(const std::string& text, NPVariant* result);
   const std::string& OwnPathIfEmpty(const std::string& path) const;
 
@@ -64,11 +82,10 @@ class NodeObject : public ScriptablePluginObjectBase {
       {"isWritable", &NodeObject::GetIsWritable},
       {"isReadable", &NodeObject::GetIsReadable},
   };
-  // The node's methods, each a member taking (args, argCount, result). A null
-  // member is a method of the node's interface that is not offered yet.
   static constexpr ScriptMethod<NodeObject> kMethods[] = {
-      {"append", nullptr}, {"clone", nullptr},  {"copyTo", nullptr},
-      {"moveTo", nullptr}, {"remove", nullptr},
+      {"append", &NodeObject::InvokeAppend}, {"clone", &NodeObject::InvokeClone},
+      {"copyTo", &NodeObject::InvokeCopyTo}, {"moveTo", &NodeObject::InvokeMoveTo},
+      {"remove", &NodeObject::InvokeRemove},
   };
 
   MemberTable<ScriptProperty<NodeObject>, std::size(kProperties)> m_properties{kProperties};

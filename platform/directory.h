@@ -45,6 +45,11 @@ struct EntryStatus {
 // The error code the last failed call left: errno, or GetLastError on Windows.
 unsigned long LastSystemError();
 
+// Windows lists a directory by a search for every name in it, and a failed
+// search does not tell whether the path is a directory at all: callers word
+// the failure by what they tried.
+bool ListingIsASearch();
+
 class Directory {
  public:
   enum class FinalLink {
@@ -102,15 +107,21 @@ class Directory {
   // points to).
   bool RemoveSubdirectory(const std::string& name) const;
 
+  // Renames the entry to `toName` in `to`, as the system's rename does it:
+  // POSIX replaces an existing file (or empty directory) of that name and
+  // fails between file systems; Windows (MoveFileW) fails when the name
+  // exists and moves only files between volumes.
+  bool Rename(const std::string& name, const Directory& to, const std::string& toName) const;
+
   // The text a link holds, unchanged; none when `name` is no link.
   std::optional<std::string> ReadSymbolicLink(const std::string& name) const;
   // Windows needs to know whether the link will point to a directory.
   bool MakeSymbolicLink(const std::string& name, const std::string& target, bool toDirectory) const;
 
   // For the platform's own file code: the descriptor or HANDLE, and on
-  // Windows the path that entries are joined to.
+  // Windows the path by which the system's calls name an entry.
   std::intptr_t nativeHandle() const { return m_handle; }
-  const std::string& path() const { return m_path; }
+  std::string entryPath(const std::string& name) const;
 
  private:
   Directory(std::intptr_t handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}

@@ -31,3 +31,9 @@ std::optional<bool> OwnerMayWrite(const std::string& path);
 // The path opens with the C library mode; the file is closed again at once.
 // With "ab" a missing file is created and stays.
 bool OpensWithMode(const std::string& path, const char* mode);
+
+// Whether the system lets the owner remove a directory, as it records it for
+// the directory itself: POSIX the owner-write bit (links followed, like the
+// other tests), Windows a clear read-only attribute. Windows cannot open a
+// directory as a file, so OpensWithMode never answers for one there.
+bool DirectoryMayBeRemoved(const std::string& path);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include "platform/file_open.h"
@@ -55,6 +56,8 @@ bool IsDotOrDotDot(const char* name) {
 }
 }  // namespace
 
+bool ListingIsASearch() { return false; }
+
 unsigned long LastSystemError() { return static_cast<unsigned long>(errno); }
 
 Directory Directory::Open(const std::string& path, FinalLink finalLink) {
@@ -86,6 +89,9 @@ void Directory::Close() {
   if (Descriptor(m_handle) >= 0) close(Descriptor(m_handle));
   m_handle = kClosed;
 }
+
+// Entries are named relative to the descriptor; the name is all a call needs.
+std::string Directory::entryPath(const std::string& name) const { return name; }
 
 bool Directory::isOpen() const { return Descriptor(m_handle) >= 0 || m_handle == AT_FDCWD; }
 
@@ -164,6 +170,12 @@ bool Directory::Unlink(const std::string& name) const {
 
 bool Directory::RemoveSubdirectory(const std::string& name) const {
   return !Refused(name) && unlinkat(Descriptor(m_handle), name.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool Directory::Rename(const std::string& name, const Directory& to,
+                       const std::string& toName) const {
+  return !Refused(name) && !Refused(toName) &&
+         renameat(Descriptor(m_handle), name.c_str(), Descriptor(to.m_handle), toName.c_str()) == 0;
 }
 
 std::optional<std::string> Directory::ReadSymbolicLink(const std::string& name) const {

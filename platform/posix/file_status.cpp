@@ -33,3 +33,5 @@ std::optional<bool> OwnerMayWrite(const std::string& path) {
   if (!mode) return std::nullopt;
   return (*mode & S_IWUSR) != 0;
 }
+
+bool DirectoryMayBeRemoved(const std::string& path) { return OwnerMayWrite(path).value_or(false); }

@@ -98,6 +98,8 @@ bool IsReparsePoint(const std::string& path) {
 }
 }  // namespace
 
+bool ListingIsASearch() { return true; }
+
 unsigned long LastSystemError() { return GetLastError(); }
 
 Directory Directory::Open(const std::string& path, FinalLink finalLink) {
@@ -158,6 +160,8 @@ std::string Join(const std::string& directory, const std::string& name) {
   return directory + '\\' + name;
 }
 }  // namespace
+
+std::string Directory::entryPath(const std::string& name) const { return Join(m_path, name); }
 
 Directory Directory::OpenChild(const std::string& name) const {
   return Open(Join(m_path, name), FinalLink::Refuse);
@@ -231,6 +235,13 @@ bool Directory::Unlink(const std::string& name) const {
 bool Directory::RemoveSubdirectory(const std::string& name) const {
   const std::string path = Join(m_path, name);
   return !Refused(path) && RemoveDirectoryW(Wide(path).c_str());
+}
+
+bool Directory::Rename(const std::string& name, const Directory& to,
+                       const std::string& toName) const {
+  const std::string from = Join(m_path, name);
+  const std::string onto = Join(to.m_path, toName);
+  return !Refused(from) && !Refused(onto) && MoveFileW(Wide(from).c_str(), Wide(onto).c_str());
 }
 
 std::optional<std::string> Directory::ReadSymbolicLink(const std::string& name) const {

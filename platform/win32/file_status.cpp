@@ -34,3 +34,9 @@ bool IsDirectoryPath(const std::string& path) {
 // Windows keeps no owner bits a node could read: only an open can tell.
 std::optional<bool> OwnerMayRead(const std::string&) { return std::nullopt; }
 std::optional<bool> OwnerMayWrite(const std::string&) { return std::nullopt; }
+
+bool DirectoryMayBeRemoved(const std::string& path) {
+  if (!IsSystemPath(path)) return false;
+  const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+}

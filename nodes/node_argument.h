@@ -1,0 +1,12 @@
+// The test that decides whether a script argument stands for a node: any
+// object that has the properties "exists", "path" and "isDir", a node of this
+// plug-in or one that script made.
+#pragma once
+
+#include <cstdint>
+
+#include "npapi/npapi.h"
+
+// The first argument's object (borrowed) when it passes; otherwise raises
+// "<operation>: Expecting node object as argument" and gives null.
+NPObject* NodeArgument(NPP npp, const NPVariant* args, uint32_t argCount, const char* operation);

@@ -1,0 +1,107 @@
+#include "platform/file_copy.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/file_open.h"
+#include "platform/win32/wide.h"
+
+namespace {
+const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+constexpr DWORD kBufferSize = 256 * 1024;
+
+HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+FileHandle Wrap(HANDLE handle) {
+  return handle == INVALID_HANDLE_VALUE ? FileHandle()
+                                        : FileHandle(reinterpret_cast<std::intptr_t>(handle));
+}
+
+bool WriteAll(HANDLE file, const char* bytes, DWORD size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!WriteFile(file, bytes, size, &written, nullptr) || written == 0) return false;
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+}  // namespace
+
+FileHandle::~FileHandle() {
+  if (isOpen()) CloseHandle(Native(m_handle));
+}
+
+FileHandle::FileHandle(FileHandle&& other) noexcept : m_handle(other.m_handle) {
+  other.m_handle = kClosed;
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (isOpen()) CloseHandle(Native(m_handle));
+    m_handle = other.m_handle;
+    other.m_handle = kClosed;
+  }
+  return *this;
+}
+
+bool FileHandle::isOpen() const { return m_handle != kClosed; }
+
+bool FileHandle::Close() {
+  const HANDLE handle = Native(m_handle);
+  m_handle = kClosed;
+  return CloseHandle(handle);
+}
+
+// A Windows copy always duplicates the bytes.
+bool LinkForCopy(const Directory&, const std::string&, const std::string&) {
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return false;
+}
+
+FileHandle OpenRegularForReading(const Directory& directory, const std::string& name) {
+  const std::string path = directory.entryPath(name);
+  if (!IsSystemPath(path)) return FileHandle();
+  FileHandle file = Wrap(CreateFileW(
+      Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file.isOpen()) return file;
+  BY_HANDLE_FILE_INFORMATION information = {};
+  const HANDLE handle = Native(file.nativeHandle());
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information) ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    return FileHandle();
+  }
+  return file;
+}
+
+FileHandle OpenForWriting(const std::string& target, bool* created) {
+  *created = false;
+  if (!IsSystemPath(target)) return FileHandle();
+  const std::wstring path = Utf8ToWide(target);
+  const auto open = [&](DWORD disposition) {
+    return Wrap(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                            nullptr));
+  };
+  FileHandle file = open(CREATE_NEW);
+  if (file.isOpen()) {
+    *created = true;
+  } else if (GetLastError() == ERROR_FILE_EXISTS) {
+    file = open(TRUNCATE_EXISTING);
+  }
+  return file;
+}
+
+ByteCopy CopyBytes(const FileHandle& from, const FileHandle& to) {
+  thread_local std::vector<char> buffer(kBufferSize);
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(Native(from.nativeHandle()), buffer.data(), kBufferSize, &read, nullptr)) {
+      return ByteCopy::ReadFailed;
+    }
+    if (read == 0) return ByteCopy::Complete;
+    if (!WriteAll(Native(to.nativeHandle()), buffer.data(), read)) return ByteCopy::WriteFailed;
+  }
+}

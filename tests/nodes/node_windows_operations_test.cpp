@@ -1,0 +1,93 @@
+// What only the Windows build does: moveTo never replaces, and removal of
+// trees (read-only entries refused by the system, links made on the Linux
+// side shown as reparse points that the removal never enters).
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/nodes/node_operations.h"
+
+namespace nodes_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::PathExists;
+using testsupport::ReadWholeFile;
+using testsupport::WriteWholeFile;
+
+void SetReadOnly(const std::string& path, bool readOnly) {
+  const std::wstring wide = fs::u8path(path).wstring();
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  SetFileAttributesW(wide.c_str(), readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+                                            : attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+class WindowsOperations : public NodeOperations {
+ protected:
+  Outcome Remove(const std::string& path) { return Run(Node(path), "remove"); }
+  // The trees the Linux side laid out for this program, one per test.
+  static std::string Linked(const std::string& name) {
+    return testsupport::WindowsPath(std::string(LINUX_LINKS) + "/" + name);
+  }
+};
+
+TEST_F(WindowsOperations, MoveToNeverReplacesAFile) {
+  WriteWholeFile(dir.file("a.txt"), "a");
+  WriteWholeFile(dir.file("b.txt"), "b");
+  const Value node = Node(dir.file("a.txt"));
+  EXPECT_TRUE(Refused(Run(node, "moveTo", {Node(dir.file("b.txt"))}),
+                      Filled("NodeObject::moveTo: Can not move node %s to %s", dir.file("a.txt"),
+                             dir.file("b.txt"))));
+  EXPECT_EQ(ReadWholeFile(dir.file("b.txt")), "b");
+  EXPECT_EQ(Text(node, "path"), dir.file("a.txt"));
+}
+
+TEST_F(WindowsOperations, RemovesTrees) {
+  fs::create_directories(fs::u8path(dir.file("tree\\a\\b")));
+  fs::create_directories(fs::u8path(dir.file("tree\\empty")));
+  WriteWholeFile(dir.file("tree\\top.txt"), "top");
+  WriteWholeFile(dir.file("tree\\a\\b\\low.txt"), "low");
+  EXPECT_TRUE(Done(Remove(dir.file("tree"))));
+  EXPECT_FALSE(PathExists(dir.file("tree")));
+}
+
+// A folder that the system keeps read-only is refused whole: Windows cannot
+// open a folder as a file to learn whether it may be changed.
+TEST_F(WindowsOperations, AReadOnlyFolderIsRefused) {
+  const std::string locked = Linked("read-only") + "\\locked";
+  ASSERT_TRUE(GetFileAttributesW(fs::u8path(locked).wstring().c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(Refused(Remove(locked),
+                      Filled("NodeObject::remove: not enough permissions to remove %s", locked)));
+  EXPECT_EQ(ReadWholeFile(locked + "\\file.txt"), "file");
+}
+
+// Inside a tree the system decides entry by entry: a read-only file stays,
+// a read-only folder does not protect what it holds, and a link made on the
+// Linux side (a reparse point to Wine, which refuses to remove it as a
+// folder) is never entered, so the folder it points to stays whole. The
+// removal takes everything else and then reports that the tree stays.
+TEST_F(WindowsOperations, ATreeWithReadOnlyEntriesAndALinkOutside) {
+  const std::string top = Linked("tree");
+  const std::string tree = top + "\\tree";
+  WriteWholeFile(tree + "\\ro-file.txt", "read-only");
+  SetReadOnly(tree + "\\ro-file.txt", true);
+  ASSERT_TRUE(GetFileAttributesW(fs::u8path(tree + "\\link").wstring().c_str()) &
+              FILE_ATTRIBUTE_REPARSE_POINT);
+  const Outcome removed = Remove(tree);
+  SetReadOnly(tree + "\\ro-file.txt", false);
+  EXPECT_TRUE(Refused(removed, Filled("NodeObject::remove: could not remove %s", tree)));
+  EXPECT_EQ(ReadWholeFile(tree + "\\ro-file.txt"), "read-only");
+  EXPECT_EQ(ReadWholeFile(top + "\\outside\\keep.txt"), "keep");
+  EXPECT_FALSE(PathExists(tree + "\\sub"));
+  EXPECT_FALSE(PathExists(tree + "\\ro-folder\\file.txt"));
+}
+
+TEST_F(WindowsOperations, ANodeThatIsALinkIsNeverEntered) {
+  const std::string top = Linked("node");
+  Remove(top + "\\tree\\link");
+  EXPECT_EQ(ReadWholeFile(top + "\\outside\\keep.txt"), "keep");
+}
+
+}  // namespace
+}  // namespace nodes_test
