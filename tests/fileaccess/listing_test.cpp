@@ -116,6 +116,21 @@ TEST_F(Listing, KeepsTheSystemsOrderAndNamesEveryEntryByTheNodesPath) {
   EXPECT_EQ(List(MadeNode(untidy, true, true)), expected);
 }
 
+TEST_F(Listing, APatternReachingIntoTheFoldersPathFollowsTheSystemsRule) {
+  MakeFolder(dir.file("box"));
+  WriteWholeFile(dir.file("box") + sep + "x.txt", "x");
+  // POSIX tests the whole path, Windows the name alone.
+#if defined(_WIN32)
+  const std::vector<std::string> listed = {};
+#else
+  const std::vector<std::string> listed = {dir.file("box") + sep + "x.txt"};
+#endif
+  EXPECT_EQ(List(Node(dir.file("box")), {Value("box" + sep + "x.txt")}), listed);
+  EXPECT_EQ(List(Node(dir.file("box")), {Value("*" + sep + "x.txt")}), listed);
+  EXPECT_EQ(List(Node(dir.file("box")), {Value("x.txt")}),
+            std::vector<std::string>{dir.file("box") + sep + "x.txt"});
+}
+
 TEST_F(Listing, AnEmptyFolderGivesAnIteratorThatEndsAtOnce) {
   MakeFolder(dir.file("empty"));
   const Outcome o = Run("getNodesInDir", Node(dir.file("empty")));
