@@ -13,7 +13,7 @@ native=(g++ cmake ninja-build googletest libboost-dev pkg-config)
 browser=(libqt5webkit5-dev xvfb xauth)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386)
 # Fuzzers, the memory checker and the packages' builders.
-checks=(clang-16 libfuzzer-16-dev valgrind dpkg-dev wixl msitools nsis)
+checks=(clang-16 libfuzzer-16-dev valgrind dpkg-dev wixl msitools)
 
 case "${1:-all}" in
   native) want=("${native[@]}") ;;

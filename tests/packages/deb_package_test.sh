@@ -2,9 +2,9 @@
 # The Debian package as an administrator gets it: built with CPack from the
 # build's install rules, its control fields, its files, and, unpacked into a
 # scratch root, found by the real browser's own plug-in search.
-#   deb_package_test.sh BUILD VERSION RUN_PAGE BROWSER PAGE
+#   deb_package_test.sh CPACK BUILD VERSION RUN_PAGE BROWSER PAGE
 set -euo pipefail
-build=$1 version=$2 run_page=$3 browser=$4 page=$5
+cpack=$1 build=$2 version=$3 run_page=$4 browser=$5 page=$6
 package=browser-plugin-corvane
 plugins=usr/lib/mozilla/plugins
 
@@ -15,7 +15,7 @@ fail() {
   exit 1
 }
 
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+"$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; fail "cpack did not build the package"; }
 debs=("$scratch/out"/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
