@@ -177,7 +177,9 @@ function openFolder(path) {
   select(null);
   if (!node.exists) {
     element("entries").innerHTML = "";
-    log("Folder " + node.path + " does not exist yet: \"Make folder\" with an empty name makes it", true);
+    if (!state.touring) {
+      log("Folder " + node.path + " does not exist yet: \"Make folder\" with an empty name makes it", true);
+    }
   } else if (!offers(plugin(), "getNodesInDir")) {
     showListing();
   } else {
@@ -408,6 +410,39 @@ function tour(scratch) {
     });
     check("an unknown name throws",
           throws(function () { fio.getDefaultDir(/** @type {any} */ ("SavePath")); }));
+  });
+
+  step("The page's buttons do the same", ["getNodesInDir", "node.copyTo", "node.moveTo", "node.remove"],
+       function () {
+    /** @param {string} id */
+    function click(id) { element(id).click(); }
+    openFolder(scratch);
+    input("new-folder").value = "drafts";
+    click("make-folder");
+    check("\"Make folder\" made drafts", fio.openNode(at("drafts")).isDir);
+    input("new-folder").value = "";
+    input("note-path").value = at("drafts/idea.txt");
+    /** @type {HTMLTextAreaElement} */ (document.getElementById("note-text")).value = "An idea\n";
+    click("write-note");
+    check("\"Write\" wrote the note", fio.readTextFile(fio.openNode(at("drafts/idea.txt"))) === "An idea\n");
+    select(fio.openNode(at("drafts")));
+    input("target").value = "drafts-copy";
+    click("copy");
+    check("\"Copy\" copied the selected folder", fio.openNode(at("drafts-copy/idea.txt")).exists);
+    select(fio.openNode(at("drafts-copy")));
+    input("target").value = "archive";
+    click("move");
+    check("\"Move\" moved it into archive", fio.openNode(at("archive/drafts-copy/idea.txt")).exists &&
+                                              !fio.openNode(at("drafts-copy")).exists);
+    ["archive", "drafts"].forEach(function (name) {
+      select(fio.openNode(at(name)));
+      click("remove");
+      check("\"Remove\" removed " + name, !fio.openNode(at(name)).exists);
+    });
+    click("defaults-savepath");
+    check("\"Macros\" opened the default folder", state.folder === fio.getDefaultDir("savepath").path);
+    click("up");
+    check("\"Up\" opened the folder above", state.folder === fio.getDefaultDir("logpath").path);
   });
 
   step("Leave the browser showing the scratch folder and the note", [], function () {
