@@ -147,13 +147,17 @@ uint64_t FileSize(const std::string& path) {
 // writes the bytes the file must end with, in one open, write and close.
 Case WriteCase(const Context& ctx, const char* method, size_t mib, bool append, bool base64) {
   auto state = OpenFileState(ctx, std::string(method) + ".out");
-  auto bytes = std::make_shared<std::string>(PatternBytes(mib * kMiB));
-  auto script = std::make_shared<std::string>(base64 ? Base64Of(*bytes) : *bytes);
-  const uint64_t expected = bytes->size() + (append ? 0 : 3);
+  auto bytes = std::make_shared<std::string>();
+  auto script = std::make_shared<std::string>();
+  const uint64_t expected = mib * kMiB + (append ? 0 : 3);
   Case c;
   c.name = std::string(method) + " " + std::to_string(mib) + " MiB";
-  c.units = static_cast<double>(bytes->size());
+  c.units = static_cast<double>(mib * kMiB);
   c.rounds = 7;
+  c.setup = [bytes, script, mib, base64] {
+    *bytes = PatternBytes(mib * kMiB);
+    *script = base64 ? Base64Of(*bytes) : *bytes;
+  };
   // Appending starts from an empty file every time, so that both sides meet
   // the same file.
   if (append) c.prepare = [state] { WriteWholeFile(state->path, "", 0, false); };
@@ -171,7 +175,11 @@ Case WriteCase(const Context& ctx, const char* method, size_t mib, bool append, 
     ReleaseResult(&state->result);
     return size == (state->pluginRan ? expected : bytes->size());
   };
-  c.cleanup = [state] { std::filesystem::remove(state->path); };
+  c.cleanup = [state, bytes, script] {
+    std::filesystem::remove(state->path);
+    *bytes = std::string();
+    *script = std::string();
+  };
   return c;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "fileaccess/kept_write.h"
 #include "npapi/npapi.h"
 
 class CorvaneFileIO {
@@ -27,9 +28,10 @@ class CorvaneFileIO {
   NPObject* m_getNodeobj(const NPVariant* args, uint32_t argCount, const char* operation);
 
   bool readFile(const std::string& path, NPVariant* result);
-  // `flag` true replaces the content behind a byte order mark; false appends
-  // the bytes as they are. The two never come apart.
-  bool writeFile(const std::string& path, const std::string& data, NPVariant* result, bool flag);
+  // The bytes are the caller's (the script string where the browser holds
+  // it, or decoded data), written without a copy.
+  bool writeFile(const std::string& path, const char* data, size_t size, NPVariant* result,
+                 WriteMode mode);
 
   NPP m_npp;
 };

@@ -24,7 +24,7 @@ bool FileContent::AddChunk() {
   return true;
 }
 
-FileContent::Outcome FileContent::ReadAll(FILE* file, uint64_t limit) {
+FileContent::Outcome FileContent::ReadAll(RegularFile& file, uint64_t limit) {
   for (;;) {
     if (m_chunks.empty() || m_chunks.back().end == m_chunks.back().capacity) {
       if (!AddChunk()) return Outcome::noMemory;
@@ -34,12 +34,12 @@ FileContent::Outcome FileContent::ReadAll(FILE* file, uint64_t limit) {
     const uint64_t allowed = limit - m_size + 1;
     const size_t wanted =
         static_cast<size_t>(std::min<uint64_t>(chunk.capacity - chunk.end, allowed));
-    const size_t got = std::fread(chunk.bytes.get() + chunk.end, 1, wanted, file);
-    chunk.end += got;
-    m_size += got;
+    const int64_t got = file.Read(chunk.bytes.get() + chunk.end, wanted);
+    if (got < 0) return Outcome::readError;
+    if (got == 0) return Outcome::complete;
+    chunk.end += static_cast<size_t>(got);
+    m_size += static_cast<uint64_t>(got);
     if (m_size > limit) return Outcome::tooLarge;
-    // The C library's read fills the request unless the file ended or failed.
-    if (got < wanted) return std::ferror(file) ? Outcome::readError : Outcome::complete;
   }
 }
 

@@ -1,13 +1,14 @@
-// A whole file's bytes as read: a list of large chunks, so that growing never
-// copies what was already read and no size is asked of the file system (files
-// under /proc report none). The bytes leave in one copy into the caller's
-// block.
+// A file's bytes as read when its size is not known in advance (files under
+// /proc report none, and a file may grow while it is read): a list of large
+// chunks, so that growing never copies what was already read. The bytes leave
+// in one copy into the caller's block.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
+
+#include "platform/regular_file.h"
 
 class FileContent {
  public:
@@ -15,7 +16,7 @@ class FileContent {
 
   // Reads from the file's position to its end. More than `limit` bytes stop
   // the read with tooLarge before the excess is read.
-  Outcome ReadAll(FILE* file, uint64_t limit);
+  Outcome ReadAll(RegularFile& file, uint64_t limit);
 
   uint64_t size() const { return m_size; }
   bool StartsWith(const char* bytes, size_t count) const;

@@ -1,26 +1,21 @@
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 
-#include "fileaccess/charset.h"
 #include "fileaccess/corvane_file_io.h"
-#include "fileaccess/file_content.h"
+#include "fileaccess/whole_text.h"
 #include "framework/guard.h"
 #include "framework/log.h"
 #include "framework/npn.h"
 #include "framework/properties.h"
 #include "framework/script_values.h"
-#include "platform/file_open.h"
+#include "platform/regular_file.h"
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
 
 // A script string's length, and the browser block with its terminating NUL,
 // must fit 32 bits.
 constexpr uint64_t kLargestText = UINT32_MAX - 1;
+
+const BlockAllocator kBrowserBlocks = {NPN_MemAlloc, NPN_MemFree};
 
 }  // namespace
 
@@ -42,33 +37,31 @@ bool CorvaneFileIO::readTextFile(const NPVariant* args, uint32_t argCount, NPVar
 }
 
 bool CorvaneFileIO::readFile(const std::string& path, NPVariant* result) {
-  std::unique_ptr<FILE, FileCloser> file(OpenFile(path, "rb"));
-  if (!file) {
+  RegularFile file;
+  // Anything but a regular file (a FIFO, a device) could keep the browser
+  // waiting or never end; it fails as a file that does not open.
+  if (file.OpenForReading(path) != RegularFile::Opened::ok) {
     __exc(m_npp, "readTextFile: Can not open file %s for reading", path.c_str());
     return false;
   }
-  FileContent content;
-  // The mark is removed before delivery, so it does not count against the limit.
+  WholeText text;
   const FileContent::Outcome outcome =
-      content.ReadAll(file.get(), kLargestText + kUTF8ByteOrderMarkSize);
-  file.reset();
-  // Part of a file is not the file: a failed read fails the call.
-  if (outcome == FileContent::Outcome::readError) {
-    __exc(m_npp, "readTextFile: Can not read file %s", path.c_str());
-    return false;
+      ReadWholeText(file, file.Size().value_or(0), kLargestText, kBrowserBlocks, &text);
+  file.Close();
+  switch (outcome) {
+    case FileContent::Outcome::complete:
+      SetStringResultBlockOfLength(result, text.block, text.textLength);
+      return true;
+    case FileContent::Outcome::readError:
+      // Part of a file is not the file.
+      __exc(m_npp, "readTextFile: Can not read file %s", path.c_str());
+      return false;
+    case FileContent::Outcome::tooLarge:
+      __exc(m_npp, "readTextFile: File %s is too large", path.c_str());
+      return false;
+    case FileContent::Outcome::noMemory:
+      __exc(m_npp, "readTextFile: Can not allocate memory");
+      return false;
   }
-  if (outcome == FileContent::Outcome::complete) detectBOM(content);
-  char* block = nullptr;
-  if (outcome == FileContent::Outcome::complete && content.size() <= kLargestText) {
-    block = static_cast<char*>(NPN_MemAlloc(static_cast<uint32_t>(content.size() + 1)));
-  }
-  if (block == nullptr) {
-    __exc(m_npp, "readTextFile: Can not allocate memory");
-    return false;
-  }
-  const size_t length = static_cast<size_t>(content.size());
-  content.MoveTo(block);
-  block[length] = '\0';
-  SetStringResultBlock(result, block, length);
-  return true;
+  return false;
 }

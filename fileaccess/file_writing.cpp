@@ -1,14 +1,12 @@
-#include <cstdio>
 #include <string>
 
 #include "fileaccess/base64.h"
-#include "fileaccess/charset.h"
 #include "fileaccess/corvane_file_io.h"
+#include "fileaccess/kept_write.h"
 #include "framework/guard.h"
 #include "framework/log.h"
 #include "framework/properties.h"
 #include "framework/script_values.h"
-#include "platform/file_open.h"
 
 namespace {
 
@@ -19,11 +17,18 @@ struct Refusals {
   const char* argument;
 };
 
+bool RefuseArgument(NPP npp, const NPVariant* args, uint32_t argCount, const Refusals& say) {
+  if (argCount >= 2 && IsString(args[1])) return false;
+  __exc(npp, "%s", say.argument);
+  return true;
+}
+
 // The node's path when the method may write there and its second argument is
 // a string; otherwise raises the refusal and gives false. The node comes
 // first, so a directory with a bad second argument is reported as a
 // directory. Asking a missing path whether it is writable creates it, which
-// a method that replaces the content has no need for.
+// a method that replaces the content has no need for, and which a call that
+// fails on its argument must not leave behind: then the argument comes first.
 bool AcceptTarget(NPP npp, NPObject* node, const NPVariant* args, uint32_t argCount,
                   bool askMissingPath, const Refusals& say, std::string* path) {
   *path = get_str_property(npp, node, "path");
@@ -32,16 +37,16 @@ bool AcceptTarget(NPP npp, NPObject* node, const NPVariant* args, uint32_t argCo
     __exc(npp, say.directory, path->c_str());
     return false;
   }
+  const bool askingCanCreate = !exists && askMissingPath;
+  if (askingCanCreate && RefuseArgument(npp, args, argCount, say)) return false;
   if ((exists || askMissingPath) && !get_bool_property(npp, node, "isWritable")) {
     __exc(npp, say.unwritable, path->c_str());
     return false;
   }
-  if (argCount < 2 || !IsString(args[1])) {
-    __exc(npp, "%s", say.argument);
-    return false;
-  }
-  return true;
+  return askingCanCreate || !RefuseArgument(npp, args, argCount, say);
 }
+
+const NPString& Text(const NPVariant& argument) { return argument.value.stringValue; }
 
 }  // namespace
 
@@ -54,7 +59,8 @@ bool CorvaneFileIO::writeTextFile(const NPVariant* args, uint32_t argCount, NPVa
   return GuardedCall([&] {
     std::string path;
     if (!AcceptTarget(m_npp, node, args, argCount, false, say, &path)) return false;
-    return writeFile(path, StringValue(args[1]), result, true);
+    return writeFile(path, Text(args[1]).UTF8Characters, Text(args[1]).UTF8Length, result,
+                     WriteMode::replaceWithMark);
   });
 }
 
@@ -67,7 +73,8 @@ bool CorvaneFileIO::appendTextFile(const NPVariant* args, uint32_t argCount, NPV
   return GuardedCall([&] {
     std::string path;
     if (!AcceptTarget(m_npp, node, args, argCount, true, say, &path)) return false;
-    return writeFile(path, StringValue(args[1]), result, false);
+    return writeFile(path, Text(args[1]).UTF8Characters, Text(args[1]).UTF8Length, result,
+                     WriteMode::append);
   });
 }
 
@@ -80,28 +87,24 @@ bool CorvaneFileIO::writeBase64ToFile(const NPVariant* args, uint32_t argCount, 
   return GuardedCall([&] {
     std::string path;
     if (!AcceptTarget(m_npp, node, args, argCount, true, say, &path)) return false;
-    const NPString& text = args[1].value.stringValue;
-    return writeFile(path, decode_b64(text.UTF8Characters, text.UTF8Length), result, false);
+    const std::string bytes = decode_b64(Text(args[1]).UTF8Characters, Text(args[1]).UTF8Length);
+    return writeFile(path, bytes.data(), bytes.size(), result, WriteMode::append);
   });
 }
 
-bool CorvaneFileIO::writeFile(const std::string& path, const std::string& data, NPVariant* result,
-                              bool flag) {
-  FILE* file = OpenFile(path, flag ? "wb" : "ab");
-  // Every caller's open failure names writeTextFile, the writer's own name.
-  if (file == nullptr) {
-    __exc(m_npp, "writeTextFile: Can not open file %s for writing", path.c_str());
-    return false;
+bool CorvaneFileIO::writeFile(const std::string& path, const char* data, size_t size,
+                              NPVariant* result, WriteMode mode) {
+  // Every caller's failure names writeTextFile, the writer's own name.
+  switch (WriteKeepingOldContent(path, mode, data, size)) {
+    case WriteOutcome::written:
+      SetVoidResult(result);
+      return true;
+    case WriteOutcome::notOpened:
+      __exc(m_npp, "writeTextFile: Can not open file %s for writing", path.c_str());
+      return false;
+    case WriteOutcome::notWritten:
+      __exc(m_npp, "writeTextFile: Can not write to file %s", path.c_str());
+      return false;
   }
-  bool written = !flag || std::fwrite(kUTF8ByteOrderMark, 1, kUTF8ByteOrderMarkSize, file) ==
-                              kUTF8ByteOrderMarkSize;
-  written = written && std::fwrite(data.data(), 1, data.size(), file) == data.size();
-  // Buffered bytes meet a full disk only here, so the close decides as well.
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    __exc(m_npp, "writeTextFile: Can not write to file %s", path.c_str());
-    return false;
-  }
-  SetVoidResult(result);
-  return true;
+  return false;
 }

@@ -27,10 +27,14 @@ bool SetCountedStringResult(NPVariant* result, const std::string& bytes) {
 }
 
 void SetStringResultBlock(NPVariant* result, char* block, size_t length) {
+  // Script sees the text up to its first NUL, as a C string would read.
+  SetStringResultBlockOfLength(result, block, static_cast<uint32_t>(strnlen(block, length)));
+}
+
+void SetStringResultBlockOfLength(NPVariant* result, char* block, uint32_t textLength) {
   result->type = NPVariantType_String;
   result->value.stringValue.UTF8Characters = block;
-  // Script sees the text up to its first NUL, as a C string would read.
-  result->value.stringValue.UTF8Length = static_cast<uint32_t>(strnlen(block, length));
+  result->value.stringValue.UTF8Length = textLength;
 }
 
 void SetObjectResult(NPVariant* result, NPObject* object) {

@@ -30,6 +30,9 @@ bool SetCountedStringResult(NPVariant* result, const std::string& bytes);
 // Hands over a browser-allocated block that already ends in a NUL after
 // `length` bytes.
 void SetStringResultBlock(NPVariant* result, char* block, size_t length);
+// The same for a caller that already knows where the block's first NUL is:
+// `textLength` bytes come before it.
+void SetStringResultBlockOfLength(NPVariant* result, char* block, uint32_t textLength);
 
 void SetObjectResult(NPVariant* result, NPObject* object);
 void SetBoolResult(NPVariant* result, bool value);

@@ -6,8 +6,10 @@
 
 // True when the bytes could name a file: the system takes paths as
 // NUL-terminated strings, so a path holding a NUL would act on its prefix
-// while script sees the whole path.
-inline bool IsSystemPath(const std::string& path) { return path.find('\0') == std::string::npos; }
+// while script sees the whole path. Windows also refuses bytes that are not
+// UTF-8: converted leniently, two different such names would become the same
+// file.
+bool IsSystemPath(const std::string& path);
 
 // POSIX: fopen with the UTF-8 path. Windows: the wide-character open with path
 // and mode converted from UTF-8, which lets other readers and writers share the

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+bool IsSystemPath(const std::string& path) { return path.find('\0') == std::string::npos; }
+
 FILE* OpenFile(const std::string& path, const char* mode) {
   if (!IsSystemPath(path)) {
     errno = ENOENT;

@@ -4,6 +4,10 @@
 
 #include "platform/win32/wide.h"
 
+bool IsSystemPath(const std::string& path) {
+  return path.find('\0') == std::string::npos && IsUtf8(path);
+}
+
 FILE* OpenFile(const std::string& path, const char* mode) {
   if (!IsSystemPath(path)) {
     errno = ENOENT;

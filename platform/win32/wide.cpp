@@ -2,12 +2,23 @@
 
 #include <windows.h>
 
+namespace {
+
+int WideLength(const std::string& utf8) {
+  return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                             static_cast<int>(utf8.size()), nullptr, 0);
+}
+
+}  // namespace
+
+bool IsUtf8(const std::string& bytes) { return bytes.empty() || WideLength(bytes) > 0; }
+
 std::wstring Utf8ToWide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  const int n = utf8.empty() ? 0 : WideLength(utf8);
+  if (n <= 0) return std::wstring();
   std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], n);
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      &wide[0], n);
   return wide;
 }
 

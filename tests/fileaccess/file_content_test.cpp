@@ -15,10 +15,7 @@
 
 namespace {
 
-struct Closer {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, Closer>;
+using File = std::unique_ptr<RegularFile>;
 
 std::string Pattern(size_t size) {
   std::mt19937 random(static_cast<unsigned>(size));
@@ -38,7 +35,9 @@ class FileContentTest : public ::testing::Test {
   File Open(const std::string& bytes) {
     const std::string path = dir.file("content.bin");
     testsupport::WriteWholeFile(path, bytes);
-    return File(std::fopen(path.c_str(), "rb"));
+    File file = std::make_unique<RegularFile>();
+    if (file->OpenForReading(path) != RegularFile::Opened::ok) return nullptr;
+    return file;
   }
   testsupport::TempDir dir;
 };
@@ -50,7 +49,7 @@ TEST_F(FileContentTest, ReadsToTheEndAcrossChunks) {
     File file = Open(bytes);
     ASSERT_TRUE(file);
     FileContent content;
-    EXPECT_EQ(content.ReadAll(file.get(), UINT64_MAX - 1), FileContent::Outcome::complete);
+    EXPECT_EQ(content.ReadAll(*file, UINT64_MAX - 1), FileContent::Outcome::complete);
     EXPECT_EQ(content.size(), size);
     EXPECT_TRUE(Taken(content) == bytes) << size;
     EXPECT_EQ(content.size(), 0u);
@@ -73,13 +72,19 @@ TEST_F(FileContentTest, StopsOneBytePastTheLimit) {
       {200000, 200000, FileContent::Outcome::complete},
   };
   for (const Case& c : cases) {
-    File file = Open(Pattern(c.size));
+    const std::string bytes = Pattern(c.size);
+    File file = Open(bytes);
     FileContent content;
-    EXPECT_EQ(content.ReadAll(file.get(), c.limit), c.outcome) << c.size << "/" << c.limit;
+    EXPECT_EQ(content.ReadAll(*file, c.limit), c.outcome) << c.size << "/" << c.limit;
     // A file over the limit is not read further than needed to know it.
     const uint64_t expected = c.outcome == FileContent::Outcome::complete ? c.size : c.limit + 1;
     EXPECT_EQ(content.size(), expected) << c.size << "/" << c.limit;
-    EXPECT_EQ(static_cast<uint64_t>(std::ftell(file.get())), expected) << c.size << "/" << c.limit;
+    char next = 0;
+    const int64_t more = file->Read(&next, 1);
+    EXPECT_EQ(more, expected < c.size ? 1 : 0) << c.size << "/" << c.limit;
+    if (more == 1) {
+      EXPECT_EQ(next, bytes[expected]) << c.size << "/" << c.limit;
+    }
   }
 }
 
@@ -89,7 +94,7 @@ TEST_F(FileContentTest, DropsAPrefixThatSpansChunks) {
                       size_t{199999}, size_t{200000}}) {
     File file = Open(bytes);
     FileContent content;
-    ASSERT_EQ(content.ReadAll(file.get(), UINT64_MAX - 1), FileContent::Outcome::complete);
+    ASSERT_EQ(content.ReadAll(*file, UINT64_MAX - 1), FileContent::Outcome::complete);
     EXPECT_TRUE(content.StartsWith(bytes.data(), drop)) << drop;
     std::string other = bytes.substr(0, drop + 1);
     other.back() = static_cast<char>(other.back() ^ 1);
@@ -109,7 +114,7 @@ TEST_F(FileContentTest, EveryContentIsUtf8AndConvertsToItself) {
                                    std::string("caf\xE9")}) {
     File file = Open(bytes);
     FileContent content;
-    ASSERT_EQ(content.ReadAll(file.get(), 100), FileContent::Outcome::complete);
+    ASSERT_EQ(content.ReadAll(*file, 100), FileContent::Outcome::complete);
     EXPECT_EQ(detectBOM(content), kCharsetUTF8);
     EXPECT_EQ(UTF8FromCharset(kCharsetUTF8, bytes), bytes);
   }

@@ -154,14 +154,13 @@ TEST_F(ReadTextFile, ReportsAFileWithoutReadPermission) {
 }
 
 TEST_F(ReadTextFile, FailsInsteadOfDeliveringPartOfAFile) {
-#if defined(_WIN32)
-  // A directory cannot even be opened as a file here.
+  // A directory taken for a file is no regular file and does not open.
   EXPECT_TRUE(Refused(Read(MadeNode(dir.path(), true, false)),
                       Filled("readTextFile: Can not open file %s for reading", dir.path())));
-#else
-  // A directory opens as a file and then fails every read.
-  EXPECT_TRUE(Refused(Read(MadeNode(dir.path(), true, false)),
-                      Filled("readTextFile: Can not read file %s", dir.path())));
+#if !defined(_WIN32)
+  // The process's memory reads as a file of no size whose first read fails.
+  EXPECT_TRUE(Refused(Read(Node("/proc/self/mem")),
+                      Filled("readTextFile: Can not read file %s", "/proc/self/mem")));
 #endif
 }
 

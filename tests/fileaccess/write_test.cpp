@@ -255,8 +255,8 @@ TEST_F(Writing, AsksAMissingPathWhetherItIsWritableOnlyWhenAppending) {
   EXPECT_EQ(ReadWholeFile(file), kMark + "ab");
 }
 
-// The full-disk device opens for writing and refuses every byte: small data
-// fails when the buffer is flushed at close, large data in the write itself.
+// The full-disk device would take the bytes and refuse them; like every
+// device it is no regular file, and the writers refuse it before writing.
 std::string FullDisk() {
 #if defined(_WIN32)
   return "Z:\\dev\\full";
@@ -265,7 +265,7 @@ std::string FullDisk() {
 #endif
 }
 
-TEST_F(Writing, ReportsAFailedWriteInsteadOfSuccess) {
+TEST_F(Writing, RefusesTheFullDiskDeviceAtOnce) {
   if (!fs::exists(fs::u8path(FullDisk()))) {
     GTEST_SKIP() << "no full-disk device to write to";
   }
@@ -274,10 +274,57 @@ TEST_F(Writing, ReportsAFailedWriteInsteadOfSuccess) {
   for (const Refusal& r : kRefusals) {
     for (const std::string* data : {&kMark, &large}) {
       EXPECT_TRUE(Refused(Run(r.method, node, {Value(*data)}),
-                          Filled("writeTextFile: Can not write to file %s", FullDisk())))
+                          Filled("writeTextFile: Can not open file %s for writing", FullDisk())))
           << r.method << " with " << data->size() << " bytes";
     }
   }
+}
+
+TEST_F(Writing, ChecksTheArgumentBeforeAskingAMissingPathAnything) {
+  // Asking a missing path whether it is writable creates it; a call that
+  // fails on its argument leaves no file behind.
+  const std::string file = dir.file("never.txt");
+  for (const Refusal& r : kRefusals) {
+    for (const std::vector<Value>& more : {std::vector<Value>{}, {Value(5)}, {Value::Null()}}) {
+      EXPECT_TRUE(Refused(Run(r.method, Node(file), more), r.argument)) << r.method;
+      EXPECT_FALSE(testsupport::PathExists(file)) << r.method;
+    }
+  }
+}
+
+TEST_F(Writing, KeepsTheFileItselfWhenReplacingIt) {
+  // Same file, not a new one renamed over it: a hard link sees the new
+  // content and the permissions stay.
+  const std::string file = dir.file("linked.txt");
+  const std::string link = dir.file("link.txt");
+  WriteWholeFile(file, "old content, longer than the new");
+  fs::create_hard_link(fs::u8path(file), fs::u8path(link));
+  fs::permissions(fs::u8path(file),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::perms before = fs::status(fs::u8path(file)).permissions();
+  for (const Step& step : {Step{"writeTextFile", "new"}, Step{"appendTextFile", "+"},
+                           Step{"writeBase64ToFile", "QUJD"}}) {
+    const Outcome o = Run(step.method, Node(file), {Value(step.argument)});
+    EXPECT_TRUE(o.ok) << step.method << ": " << o.exception;
+  }
+  EXPECT_EQ(ReadWholeFile(link), kMark + "new+ABC");
+  EXPECT_EQ(fs::status(fs::u8path(file)).permissions(), before);
+}
+
+TEST_F(Writing, NamesThatAreNotUtf8NameNoFile) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "POSIX file names are bytes; any of them names a file";
+#else
+  // Converted leniently, both names would become the same file.
+  for (const char* name : {"bad\xFF.txt", "bad\xFE.txt", "bad\xC3.txt"}) {
+    const std::string file = dir.file(name);
+    for (const Refusal& r : kRefusals) {
+      EXPECT_FALSE(Run(r.method, MadeNode(file, false, false), {Value("QUJD")}).ok) << r.method;
+    }
+    EXPECT_FALSE(Read(MadeNode(file, true, false)).ok);
+  }
+  EXPECT_TRUE(fs::is_empty(fs::u8path(dir.path())));
+#endif
 }
 
 }  // namespace

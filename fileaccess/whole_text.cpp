@@ -1,0 +1,171 @@
+#include "fileaccess/whole_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "fileaccess/charset.h"
+
+namespace {
+
+using Outcome = FileContent::Outcome;
+
+// Small enough to be in the cache still when it is searched for a NUL, large
+// enough that the system calls do not count.
+constexpr size_t kPiece = size_t{256} << 10;
+
+// The system copies into a cache-line-aligned destination at about twice the
+// speed of an unaligned one, so the piece after the three bytes of the head
+// only reaches the next line.
+constexpr uintptr_t kLine = 64;
+
+size_t PieceAt(const char* at, uint64_t left) {
+  const uintptr_t offset = reinterpret_cast<uintptr_t>(at) % kLine;
+  const size_t piece = offset == 0 ? kPiece : static_cast<size_t>(kLine - offset);
+  return static_cast<size_t>(std::min<uint64_t>(piece, left));
+}
+
+// A block of the allocator's that goes back to it unless it is handed over.
+class Block {
+ public:
+  Block(const BlockAllocator& allocator, uint64_t size) : m_allocator(allocator) {
+    if (size <= UINT32_MAX) m_bytes = static_cast<char*>(allocator.allocate(uint32_t(size)));
+  }
+  ~Block() {
+    if (m_bytes != nullptr) m_allocator.release(m_bytes);
+  }
+  Block(const Block&) = delete;
+  Block& operator=(const Block&) = delete;
+
+  char* get() const { return m_bytes; }
+  char* release() { return std::exchange(m_bytes, nullptr); }
+
+ private:
+  const BlockAllocator& m_allocator;
+  char* m_bytes = nullptr;
+};
+
+class FirstNul {
+ public:
+  // Looks at bytes [from, to) of `block`, unless a NUL was found before.
+  void Look(const char* block, uint64_t from, uint64_t to) {
+    if (m_found || from >= to) return;
+    const void* nul = std::memchr(block + from, '\0', static_cast<size_t>(to - from));
+    if (nul == nullptr) return;
+    m_found = true;
+    m_at = static_cast<uint64_t>(static_cast<const char*>(nul) - block);
+  }
+  uint32_t TextLength(uint64_t length) const {
+    return static_cast<uint32_t>(m_found ? m_at : length);
+  }
+
+ private:
+  bool m_found = false;
+  uint64_t m_at = 0;
+};
+
+Outcome Deliver(Block& block, uint64_t length, const FirstNul& nul, WholeText* text) {
+  block.get()[length] = '\0';
+  text->textLength = nul.TextLength(length);
+  text->block = block.release();
+  return Outcome::complete;
+}
+
+// The path for files whose size is unknown or too small to decide on the
+// mark: read to the end in chunks, then one copy into the block.
+Outcome ReadInChunks(RegularFile& file, uint64_t limit, const BlockAllocator& allocator,
+                     WholeText* text) {
+  FileContent content;
+  // The mark is removed before delivery, so it does not count against the limit.
+  const Outcome outcome = content.ReadAll(file, limit + kUTF8ByteOrderMarkSize);
+  if (outcome != Outcome::complete) return outcome;
+  detectBOM(content);
+  if (content.size() > limit) return Outcome::tooLarge;
+  Block block(allocator, content.size() + 1);
+  if (block.get() == nullptr) return Outcome::noMemory;
+  const uint64_t length = content.size();
+  content.MoveTo(block.get());
+  FirstNul nul;
+  nul.Look(block.get(), 0, length);
+  return Deliver(block, length, nul, text);
+}
+
+// A file that held more than its size said: what is in `block` is followed by
+// `next` and whatever the file still holds.
+Outcome ReadTheGrowth(RegularFile& file, uint64_t limit, const BlockAllocator& allocator,
+                      Block& block, uint64_t length, char next, FirstNul& nul, WholeText* text) {
+  if (length + 1 > limit) return Outcome::tooLarge;
+  FileContent rest;
+  const Outcome outcome = rest.ReadAll(file, limit - length - 1);
+  if (outcome != Outcome::complete) return outcome;
+  const uint64_t total = length + 1 + rest.size();
+  Block whole(allocator, total + 1);
+  if (whole.get() == nullptr) return Outcome::noMemory;
+  std::memcpy(whole.get(), block.get(), static_cast<size_t>(length));
+  whole.get()[length] = next;
+  rest.MoveTo(whole.get() + length + 1);
+  nul.Look(whole.get(), length, total);
+  return Deliver(whole, total, nul, text);
+}
+
+// Reads until `count` bytes are in or the file ends; how many, or -1.
+int64_t ReadUpTo(RegularFile& file, char* into, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const int64_t got = file.Read(into + done, count - done);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<int64_t>(done);
+}
+
+}  // namespace
+
+Outcome ReadWholeText(RegularFile& file, uint64_t reported, uint64_t limit,
+                      const BlockAllocator& allocator, WholeText* text) {
+  // Whether a leading mark goes depends on the content's final length, which
+  // only a file longer than the mark settles in advance.
+  if (reported <= kUTF8ByteOrderMarkSize) return ReadInChunks(file, limit, allocator, text);
+  if (reported > limit + kUTF8ByteOrderMarkSize) return Outcome::tooLarge;
+
+  char head[kUTF8ByteOrderMarkSize];
+  const int64_t headLength = ReadUpTo(file, head, sizeof head);
+  if (headLength < 0) return Outcome::readError;
+  const bool marked = headLength == static_cast<int64_t>(sizeof head) &&
+                      std::memcmp(head, kUTF8ByteOrderMark, sizeof head) == 0;
+  const uint64_t expected = reported - (marked ? kUTF8ByteOrderMarkSize : 0);
+  if (expected > limit) return Outcome::tooLarge;
+  Block block(allocator, expected + 1);
+  if (block.get() == nullptr) return Outcome::noMemory;
+
+  uint64_t length = 0;
+  if (!marked) {
+    std::memcpy(block.get(), head, static_cast<size_t>(headLength));
+    length = static_cast<uint64_t>(headLength);
+  }
+  FirstNul nul;
+  nul.Look(block.get(), 0, length);
+  while (length < expected) {
+    const int64_t got =
+        file.Read(block.get() + length, PieceAt(block.get() + length, expected - length));
+    if (got < 0) return Outcome::readError;
+    if (got == 0) break;  // it shrank since its size was asked
+    nul.Look(block.get(), length, length + static_cast<uint64_t>(got));
+    length += static_cast<uint64_t>(got);
+  }
+
+  if (length == expected) {
+    char next;
+    const int64_t got = file.Read(&next, 1);
+    if (got < 0) return Outcome::readError;
+    if (got == 1) return ReadTheGrowth(file, limit, allocator, block, length, next, nul, text);
+  } else if (marked && length == 0) {
+    // It shrank to the bare mark, which then is the content.
+    Block mark(allocator, kUTF8ByteOrderMarkSize + 1);
+    if (mark.get() == nullptr) return Outcome::noMemory;
+    std::memcpy(mark.get(), kUTF8ByteOrderMark, kUTF8ByteOrderMarkSize);
+    return Deliver(mark, kUTF8ByteOrderMarkSize, nul, text);
+  }
+  return Deliver(block, length, nul, text);
+}

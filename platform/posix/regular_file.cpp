@@ -1,0 +1,86 @@
+#include "platform/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_open.h"
+
+namespace {
+
+constexpr int kNoWait = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+
+int Descriptor(intptr_t handle) { return static_cast<int>(handle); }
+
+bool IsRegular(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
+
+RegularFile::~RegularFile() { Close(); }
+
+RegularFile::Opened RegularFile::OpenForReading(const std::string& path) {
+  if (!IsSystemPath(path)) return Opened::failed;
+  const int fd = open(path.c_str(), O_RDONLY | kNoWait);
+  if (fd < 0) return Opened::failed;
+  m_handle = fd;
+  return IsRegular(fd) ? Opened::ok : Opened::notRegular;
+}
+
+RegularFile::Opened RegularFile::OpenForWriting(const std::string& path) {
+  if (!IsSystemPath(path)) return Opened::failed;
+  int fd = open(path.c_str(), O_WRONLY | kNoWait);
+  if (fd < 0 && errno == ENOENT) {
+    // Created here, and only here, so that a failed write knows it may remove it.
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoWait, 0666);
+    m_created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), O_WRONLY | kNoWait);
+  }
+  if (fd < 0) return Opened::failed;
+  m_handle = fd;
+  return IsRegular(fd) ? Opened::ok : Opened::notRegular;
+}
+
+std::optional<uint64_t> RegularFile::Size() const {
+  struct stat status;
+  if (fstat(Descriptor(m_handle), &status) != 0) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
+}
+
+int64_t RegularFile::Read(char* into, size_t count) {
+  for (;;) {
+    const ssize_t got = read(Descriptor(m_handle), into, count);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+bool RegularFile::WriteAt(uint64_t offset, const char* data, size_t count) {
+  while (count > 0) {
+    const ssize_t put = pwrite(Descriptor(m_handle), data, count, static_cast<off_t>(offset));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    offset += static_cast<uint64_t>(put);
+    count -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool RegularFile::Truncate(uint64_t length) {
+  return ftruncate(Descriptor(m_handle), static_cast<off_t>(length)) == 0;
+}
+
+bool RegularFile::Close() {
+  if (m_handle < 0) return true;
+  const int fd = Descriptor(m_handle);
+  m_handle = -1;
+  return close(fd) == 0;
+}
+
+void RemoveFile(const std::string& path) {
+  if (IsSystemPath(path)) unlink(path.c_str());
+}

@@ -1,0 +1,48 @@
+// A regular file opened for one whole read or one write, closed when the
+// object goes. Only regular files open: a FIFO, a device or, on Windows, a
+// pipe or console name could block the browser's thread or never end, so the
+// open neither waits for one nor keeps it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class RegularFile {
+ public:
+  enum class Opened { ok, failed, notRegular };
+
+  RegularFile() = default;
+  ~RegularFile();
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  // POSIX: open without waiting (O_NONBLOCK), then fstat. Windows: the wide
+  // open with the path converted from UTF-8, shared with other readers and
+  // writers as the C runtime shares it, then GetFileType.
+  Opened OpenForReading(const std::string& path);
+  // For writing, without truncating; a missing file is created, and created()
+  // says so, so that a failed write can take it away again.
+  Opened OpenForWriting(const std::string& path);
+  bool created() const { return m_created; }
+
+  // The size the system reports. Files under /proc report 0 whatever they hold.
+  std::optional<uint64_t> Size() const;
+  // Up to `count` bytes at the file's position: how many, 0 at the end, -1 on
+  // an error.
+  int64_t Read(char* into, size_t count);
+  // All `count` bytes at `offset`; false when any could not be written.
+  bool WriteAt(uint64_t offset, const char* data, size_t count);
+  // Cuts or extends the file to exactly `length` bytes.
+  bool Truncate(uint64_t length);
+  // Closes, reporting what the system says about data not yet on the disk.
+  bool Close();
+
+ private:
+  intptr_t m_handle = -1;
+  bool m_created = false;
+};
+
+// Removes a file by its UTF-8 path; for a file a failed write had created.
+void RemoveFile(const std::string& path);
