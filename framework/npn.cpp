@@ -75,6 +75,10 @@ NPError NPN_SetValue(NPP instance, NPPVariable variable, void* value) {
 
 void* NPN_MemAlloc(uint32_t size) { return NPNFuncs.memalloc ? NPNFuncs.memalloc(size) : nullptr; }
 
+void NPN_MemFree(void* ptr) {
+  if (NPNFuncs.memfree) NPNFuncs.memfree(ptr);
+}
+
 NPIdentifier NPN_GetStringIdentifier(const NPUTF8* name) {
   return NPNFuncs.getstringidentifier ? NPNFuncs.getstringidentifier(name) : nullptr;
 }

@@ -14,6 +14,7 @@ void CopyBrowserFuncs(const NPNetscapeFuncs* browser);
 NPError NPN_GetValue(NPP instance, NPNVariable variable, void* value);
 NPError NPN_SetValue(NPP instance, NPPVariable variable, void* value);
 void* NPN_MemAlloc(uint32_t size);
+void NPN_MemFree(void* ptr);
 NPIdentifier NPN_GetStringIdentifier(const NPUTF8* name);
 NPObject* NPN_CreateObject(NPP npp, NPClass* aClass);
 NPObject* NPN_RetainObject(NPObject* obj);
