@@ -1,6 +1,6 @@
 // The command pump, from the connector's getCommand to the text a poll hands
 // script, against the same producers and consumer through std::mutex and
-// std::deque (no text built). The bridge plug-in loads on Windows only, so the
+// std::deque (no text built), fed by the same connector. The bridge plug-in loads on Windows only, so the
 // pump is driven here through its own library, as the plug-in drives it.
 #include <atomic>
 #include <chrono>
@@ -15,6 +15,7 @@
 
 #include "bench/cases.h"
 #include "bridge/accepting_threads.h"
+#include "bridge/command_poll.h"
 
 namespace bench {
 
@@ -45,14 +46,14 @@ int CORVANE_CONNECTOR_CALL FreeCommand(ConnectorCommand* command) {
   return 0;
 }
 
+void* Allocate(uint32_t size) { return std::malloc(size); }
+
 // One poll as queryForCommands makes it, the text in a fresh block as the
 // browser's allocator gives it; the number of commands handed over.
-size_t Poll(CommandQueue& queue) {
-  CommandQueue::Drained drained = queue.Drain();
-  char* block = static_cast<char*>(std::malloc(drained.text.size() + 1));
-  std::memcpy(block, drained.text.c_str(), drained.text.size() + 1);
-  std::free(block);
-  return drained.commands.size();
+size_t PollOnce(CommandQueue& queue) {
+  const PollText text = Poll(queue, Allocate);
+  std::free(text.block);
+  return text.handed;
 }
 
 void AwaitNextPoll(std::chrono::microseconds interval) {
@@ -68,21 +69,29 @@ bool RunPump(long total, int threads, std::chrono::microseconds interval) {
     if (!accepting.Start(queue, AcceptingConnector{GetCommand, FreeCommand})) return false;
   size_t received = 0;
   while (received < static_cast<size_t>(total)) {
-    received += Poll(*queue);
+    received += PollOnce(*queue);
     AwaitNextPoll(interval);
   }
-  return accepting.WaitForEnd(5000) && received == static_cast<size_t>(total) && Poll(*queue) == 0;
+  return accepting.WaitForEnd(5000) && received == static_cast<size_t>(total) &&
+         PollOnce(*queue) == 0;
 }
 
 bool RunHandOver(long total, int threads, std::chrono::microseconds interval) {
-  std::atomic<long> next{0};
+  gNext = 0;
+  gTotal = total;
   std::mutex lock;
   std::deque<std::string> queue;
   std::vector<std::thread> producers;
   for (int t = 0; t < threads; ++t) {
     producers.emplace_back([&] {
-      for (long n = next.fetch_add(1); n < total; n = next.fetch_add(1)) {
-        std::string text = CommandText(n);
+      // The same connector hands over the same commands, each copied before
+      // it is given back, as any reader of the connector must.
+      for (;;) {
+        ConnectorCommand command{0, nullptr};
+        GetCommand(&command);
+        if (command.command == nullptr) break;
+        std::string text(command.command);
+        FreeCommand(&command);
         std::lock_guard<std::mutex> guard(lock);
         queue.push_front(std::move(text));
       }

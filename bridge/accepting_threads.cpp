@@ -1,6 +1,7 @@
 #include "bridge/accepting_threads.h"
 
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "framework/guard.h"
@@ -39,8 +40,7 @@ void AcceptCommands(CommandQueue& queue, const AcceptingConnector& connector) {
       connector.freeCommand(&record);
       return;
     }
-    PendingCommand command{record.clientId, record.command};
-    queue.PushFront(std::move(command));
+    queue.PushFront(record.clientId, record.command, std::strlen(record.command));
     connector.freeCommand(&record);
     status = NextCommand(connector, &record);
   }

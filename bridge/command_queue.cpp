@@ -1,33 +1,81 @@
 #include "bridge/command_queue.h"
 
+#include <cstring>
+#include <new>
 #include <utility>
 
-#include "bridge/command_text.h"
-
-void CommandQueue::PushFront(PendingCommand command) {
-  LockScope scope(m_lock);
-  m_commands.push_front(std::move(command));
+QueuedCommand* QueuedCommand::Make(int32_t clientId, const char* text, size_t length) {
+  void* block = ::operator new(sizeof(QueuedCommand) + length);
+  QueuedCommand* command = new (block) QueuedCommand{clientId, length, nullptr};
+  if (length > 0) std::memcpy(command + 1, text, length);
+  return command;
 }
 
-CommandQueue::Drained CommandQueue::Drain() {
-  Drained drained;
-  LockScope scope(m_lock);
-  while (!m_commands.empty()) {
-    drained.commands.push_back(std::move(m_commands.back()));
-    m_commands.pop_back();
+void QueuedCommand::Free(QueuedCommand* command) {
+  command->~QueuedCommand();
+  ::operator delete(command);
+}
+
+CommandList::~CommandList() { DropOldest(m_size); }
+
+void CommandList::PushNewest(QueuedCommand* command) {
+  command->newer = nullptr;
+  if (m_newest != nullptr) {
+    m_newest->newer = command;
+  } else {
+    m_oldest = command;
   }
-  drained.text = CommandListText(drained.commands);
-  return drained;
+  m_newest = command;
+  ++m_size;
 }
 
-void CommandQueue::PutBack(std::vector<PendingCommand> commands) {
-  LockScope scope(m_lock);
-  for (auto it = commands.rbegin(); it != commands.rend(); ++it)
-    m_commands.push_back(std::move(*it));
+void CommandList::DropOldest(size_t count) {
+  for (; count > 0 && m_oldest != nullptr; --count) {
+    QueuedCommand* gone = m_oldest;
+    m_oldest = gone->newer;
+    QueuedCommand::Free(gone);
+    --m_size;
+  }
+  if (m_oldest == nullptr) m_newest = nullptr;
 }
 
-void CommandQueue::Clear() {
-  std::deque<PendingCommand> dropped;
-  LockScope scope(m_lock);
-  dropped.swap(m_commands);
+void CommandList::PrependOlder(CommandList&& older) {
+  if (older.empty()) return;
+  older.m_newest->newer = m_oldest;
+  if (m_newest == nullptr) m_newest = older.m_newest;
+  m_oldest = older.m_oldest;
+  m_size += older.m_size;
+  older.m_oldest = older.m_newest = nullptr;
+  older.m_size = 0;
 }
+
+void CommandList::Swap(CommandList& other) noexcept {
+  std::swap(m_oldest, other.m_oldest);
+  std::swap(m_newest, other.m_newest);
+  std::swap(m_size, other.m_size);
+}
+
+void CommandQueue::PushFront(const PendingCommand& command) {
+  const size_t length = std::strlen(command.request.c_str());
+  PushFront(command.clientId, command.request.c_str(), length);
+}
+
+void CommandQueue::PushFront(int32_t clientId, const char* text, size_t length) {
+  QueuedCommand* command = QueuedCommand::Make(clientId, text, length);
+  LockScope scope(m_lock);
+  m_commands.PushNewest(command);
+}
+
+CommandList CommandQueue::TakeAll() {
+  CommandList taken;
+  LockScope scope(m_lock);
+  taken.Swap(m_commands);
+  return taken;
+}
+
+void CommandQueue::PutBack(CommandList commands) {
+  LockScope scope(m_lock);
+  m_commands.PrependOlder(std::move(commands));
+}
+
+void CommandQueue::Clear() { CommandList dropped = TakeAll(); }

@@ -3,10 +3,10 @@
 // into memory that it keeps alive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/lock.h"
 
@@ -15,26 +15,66 @@ struct PendingCommand {
   std::string request;  // the connector's text up to its NUL
 };
 
+// One queued command in a single block with its text, linked to the next
+// newer one.
+struct QueuedCommand {
+  int32_t clientId;
+  size_t length;
+  QueuedCommand* newer;
+  const char* text() const { return reinterpret_cast<const char*>(this + 1); }
+
+  // The command's block with a copy of its text; throws when memory runs out.
+  static QueuedCommand* Make(int32_t clientId, const char* text, size_t length);
+  static void Free(QueuedCommand* command);
+};
+
+// Commands in arrival order, oldest first. Taking every command, handing out
+// the oldest and putting the rest back only relink blocks: nothing is
+// allocated while the lock is held, and nothing taken can be lost to a failed
+// allocation on the way back.
+class CommandList {
+ public:
+  CommandList() = default;
+  CommandList(CommandList&& other) noexcept { Swap(other); }
+  CommandList& operator=(CommandList&& other) noexcept {
+    Swap(other);
+    return *this;
+  }
+  ~CommandList();
+
+  bool empty() const { return m_oldest == nullptr; }
+  size_t size() const { return m_size; }
+  const QueuedCommand* oldest() const { return m_oldest; }
+
+  void PushNewest(QueuedCommand* command);
+  // Frees the oldest `count` commands.
+  void DropOldest(size_t count);
+  // `older` goes in front of this list's oldest.
+  void PrependOlder(CommandList&& older);
+  void Swap(CommandList& other) noexcept;
+
+ private:
+  QueuedCommand* m_oldest = nullptr;
+  QueuedCommand* m_newest = nullptr;
+  size_t m_size = 0;
+};
+
 class CommandQueue {
  public:
-  // Newest at the front, so the oldest leaves from the back first.
-  void PushFront(PendingCommand command);
+  // The newest command; its block is made before the lock is taken.
+  void PushFront(const PendingCommand& command);
+  void PushFront(int32_t clientId, const char* text, size_t length);
 
-  // Every queued command, oldest first, with the text script gets for them,
-  // built while the lock is held.
-  struct Drained {
-    std::vector<PendingCommand> commands;
-    std::string text;
-  };
-  Drained Drain();
+  // Every queued command; the queue is empty afterwards.
+  CommandList TakeAll();
 
-  // Commands that a drain took but could not hand over go back behind the
-  // ones queued since, oldest last, so that they leave first and in order.
-  void PutBack(std::vector<PendingCommand> commands);
+  // Commands that a poll took but did not hand over go back behind the ones
+  // queued since, so that they leave first and in their order.
+  void PutBack(CommandList commands);
 
   void Clear();
 
  private:
   Lock m_lock;
-  std::deque<PendingCommand> m_commands;
+  CommandList m_commands;
 };

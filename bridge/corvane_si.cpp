@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "bridge/command_poll.h"
 #include "bridge/script_arguments.h"
 #include "framework/log.h"
+#include "framework/npn.h"
 #include "framework/script_values.h"
 
 namespace {
@@ -95,14 +97,14 @@ bool CorvaneSI::stopServer(const NPVariant*, uint32_t, NPVariant* result) {
 
 bool CorvaneSI::queryForCommands(const NPVariant*, uint32_t, NPVariant* result) {
   if (!isBound()) return notLoaded();
-  CommandQueue::Drained drained = m_queue->Drain();
-  if (!SetStringResult(result, drained.text)) {
+  const PollText text = Poll(*m_queue, NPN_MemAlloc);
+  if (text.block == nullptr) {
     // Nothing was handed over: the commands wait for the next poll.
-    m_queue->PutBack(std::move(drained.commands));
     setOutcome(-1, "Can not allocate memory");
     __exc(m_npp, "CorvaneSI::queryForCommands() %s", m_errorDescription.c_str());
     return false;
   }
+  SetStringResultBlockOfLength(result, text.block, text.length);
   return true;
 }
 

@@ -3,10 +3,13 @@
 // and on Linux under ThreadSanitizer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <thread>
 
 #include "bridge/accepting_threads.h"
+#include "bridge/command_poll.h"
 #include "bridge/command_text.h"
 #include "tests/bridge/command_list_reader.h"
 #include "tests/bridge/fake_connector.h"
@@ -14,20 +17,29 @@
 
 namespace {
 
-std::vector<CommandItem> Items(const std::vector<PendingCommand>& commands) {
-  std::vector<CommandItem> items;
-  for (const PendingCommand& c : commands) items.push_back({c.clientId, c.request});
-  return items;
+// An allocator that refuses blocks larger than gLargestBlock bytes.
+size_t gLargestBlock = SIZE_MAX;
+void* Allocate(uint32_t size) { return size <= gLargestBlock ? std::malloc(size) : nullptr; }
+
+// One poll's text, as script gets it; `handed` counts the commands it lists.
+std::string PollOnce(CommandQueue& queue, size_t* handed = nullptr) {
+  const PollText text = Poll(queue, Allocate);
+  if (handed != nullptr) *handed = text.handed;
+  if (text.block == nullptr) return "<no block>";
+  EXPECT_EQ(text.block[text.length], '\0');
+  std::string out(text.block, text.length);
+  std::free(text.block);
+  return out;
 }
 
-// Drains until `count` commands came out (10 s at most), checking that each
-// drain's text lists exactly the commands it took.
+// Polls until `count` commands came out (10 s at most), checking that each
+// poll's text lists as many commands as it took.
 std::vector<CommandItem> DrainAll(CommandQueue& queue, size_t count) {
   std::vector<CommandItem> all;
   for (int round = 0; round < 10000 && all.size() < count; ++round) {
-    CommandQueue::Drained drained = queue.Drain();
-    const std::vector<CommandItem> listed = ReadCommandList(drained.text);
-    EXPECT_EQ(listed, Items(drained.commands));
+    size_t handed = 0;
+    const std::vector<CommandItem> listed = ReadCommandList(PollOnce(queue, &handed));
+    EXPECT_EQ(listed.size(), handed);
     all.insert(all.end(), listed.begin(), listed.end());
     if (listed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -73,14 +85,67 @@ TEST(CommandQueueTest, LeavesOldestFirstAndTakesBackWhatItCouldNotHand) {
   CommandQueue queue;
   queue.PushFront({1, "a"});
   queue.PushFront({2, "b"});
-  CommandQueue::Drained taken = queue.Drain();
-  EXPECT_EQ(Items(taken.commands), (std::vector<CommandItem>{{1, "a"}, {2, "b"}}));
-  EXPECT_EQ(queue.Drain().text, "[]");
+  CommandList taken = queue.TakeAll();
+  ASSERT_EQ(taken.size(), 2u);
+  EXPECT_EQ(std::string(taken.oldest()->text(), taken.oldest()->length), "a");
+  EXPECT_EQ(PollOnce(queue), "[]");
 
   queue.PushFront({3, "c"});  // arrived while the text could not be handed over
-  queue.PutBack(std::move(taken.commands));
-  EXPECT_EQ(ReadCommandList(queue.Drain().text),
+  queue.PutBack(std::move(taken));
+  EXPECT_EQ(ReadCommandList(PollOnce(queue)),
             (std::vector<CommandItem>{{1, "a"}, {2, "b"}, {3, "c"}}));
+}
+
+TEST(CommandPollTest, ThePollsTextIsTheListOfItsCommandsOldestFirst) {
+  const std::vector<PendingCommand> commands = {
+      {3, "ping"}, {12, "a\"\\b"}, {-2, ""}, {INT32_MIN, "\t\v\x01\xc3\xa9/"}, {7, "x"}};
+  CommandQueue queue;
+  for (const PendingCommand& c : commands) queue.PushFront(c);
+  size_t handed = 0;
+  EXPECT_EQ(PollOnce(queue, &handed), CommandListText(commands));
+  EXPECT_EQ(handed, commands.size());
+}
+
+TEST(CommandPollTest, WithoutTheWholeBlockTheOldestCommandsThatFitLeaveAndNoneIsLost) {
+  // The largest block the allocator gives, against 200 commands of about 40
+  // bytes of text each: none, some, and all of them fit.
+  struct Case {
+    size_t largestBlock;
+    bool firstPollFails;
+  };
+  const Case cases[] = {{0, true},    {2, true},     {30, true},       {60, false},
+                        {500, false}, {4000, false}, {SIZE_MAX, false}};
+  for (const Case& c : cases) {
+    CommandQueue queue;
+    std::vector<CommandItem> sent;
+    size_t largestItem = 0;
+    for (int i = 0; i < 200; ++i) {
+      sent.push_back({i % 7, "command " + std::to_string(i) + std::string(i % 13, '"')});
+      const PendingCommand command{sent.back().clientId, sent.back().request};
+      largestItem = std::max(largestItem, ItemText(command).size());
+      queue.PushFront(command);
+    }
+    gLargestBlock = c.largestBlock;
+    size_t handed = 0;
+    const std::string first = PollOnce(queue, &handed);
+    EXPECT_EQ(first == "<no block>", c.firstPollFails) << c.largestBlock;
+    std::vector<CommandItem> received;
+    if (!c.firstPollFails) {
+      received = ReadCommandList(first);
+      EXPECT_EQ(received.size(), handed) << c.largestBlock;
+      EXPECT_GT(handed, 0u) << c.largestBlock;
+      EXPECT_LE(first.size() + 1, c.largestBlock) << c.largestBlock;
+    }
+    // Later polls, with blocks for at least one command, bring the rest in order.
+    gLargestBlock = std::max(c.largestBlock, largestItem + 3);
+    for (int poll = 0; poll < 1000 && received.size() < sent.size(); ++poll) {
+      const std::vector<CommandItem> more = ReadCommandList(PollOnce(queue));
+      received.insert(received.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(received, sent) << c.largestBlock;
+    EXPECT_EQ(PollOnce(queue), "[]") << c.largestBlock;
+    gLargestBlock = SIZE_MAX;
+  }
 }
 
 class AcceptingThreadsTest : public ::testing::Test {
@@ -144,7 +209,7 @@ TEST_F(AcceptingThreadsTest, NoCommandEndsTheThreadQuietly) {
   EXPECT_TRUE(threads.WaitForEnd(5000));
   EXPECT_EQ(connector.nullCommands(), 1);
   EXPECT_EQ(connector.freed(), 1);
-  EXPECT_EQ(queue->Drain().text, "[{\"clientId\": 8, \"request\": \"only\"}]");
+  EXPECT_EQ(PollOnce(*queue), "[{\"clientId\": 8, \"request\": \"only\"}]");
   EXPECT_EQ(testsupport::ReadWholeFile(dir.file("pump.log")), "");
 }
 
@@ -161,7 +226,7 @@ TEST_F(AcceptingThreadsTest, ConnectorErrorEndsTheThreadWithARecord) {
   EXPECT_EQ(connector.nullCommands(), 0);
   const std::string text = testsupport::ReadWholeFile(dir.file("pump.log"));
   EXPECT_NE(text.find("Error: Can not query command, error 9\n"), std::string::npos) << text;
-  EXPECT_EQ(queue->Drain().text, "[{\"clientId\": 1, \"request\": \"kept\"}]");
+  EXPECT_EQ(PollOnce(*queue), "[{\"clientId\": 1, \"request\": \"kept\"}]");
 }
 
 // The owner lets go of the queue while a thread still waits in a connector
