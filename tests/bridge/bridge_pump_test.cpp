@@ -152,3 +152,76 @@ TEST_F(Bridge, ThreadOutlivingDestructionKeepsItsOwnQueue) {
   connector.holdOnStop(0);
   EXPECT_EQ(connector.awaitWaiting(0, 5000), 0);
 }
+
+// The browser refuses every block the poll asks for: no command is lost,
+// script hears of it, and the next poll lists them all in order.
+TEST_F(Bridge, APollWithoutMemoryKeepsEveryCommandQueued) {
+  startServer();
+  const std::vector<CommandItem> sent = {{1, "first"}, {2, "second"}, {3, "third"}};
+  deliver(sent);
+  for (int n = 1; n <= 16; ++n) host().failNth(testhost::Fn::memalloc, n);
+  const Outcome refused = call("queryForCommands");
+  host().clearFailures();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.exception, "CorvaneSI::queryForCommands() Can not allocate memory");
+  EXPECT_EQ(errorCode(), -1);
+  EXPECT_EQ(errorDescription(), "Can not allocate memory");
+  EXPECT_EQ(ReadCommandList(call("queryForCommands").value.asString()), sent);
+}
+
+// Only the block for the whole text is refused: the oldest commands that fit
+// a smaller one leave now, the others with the next poll, none twice.
+TEST_F(Bridge, WithoutTheWholeBlockTheOldestCommandsLeaveFirst) {
+  startServer();
+  std::vector<CommandItem> sent;
+  for (int i = 0; i < 40; ++i) sent.push_back({i, "command " + std::to_string(i)});
+  deliver(sent);
+  host().failNth(testhost::Fn::memalloc, 1);
+  const Outcome first = call("queryForCommands");
+  ASSERT_TRUE(first.ok) << first.exception;
+  std::vector<CommandItem> received = ReadCommandList(first.value.asString());
+  EXPECT_FALSE(received.empty());
+  EXPECT_LT(received.size(), sent.size());
+  EXPECT_EQ(errorCode(), 0);
+  const std::vector<CommandItem> rest = ReadCommandList(call("queryForCommands").value.asString());
+  received.insert(received.end(), rest.begin(), rest.end());
+  EXPECT_EQ(received, sent);
+}
+
+// A backlog of 300 MiB: more than a 32-bit process gets in one piece next to
+// the queue that holds it. Every command arrives whole, in order, once.
+TEST_F(Bridge, ALargeBacklogArrivesWholeAndInOrder) {
+  startServer();
+  constexpr int kCommands = 1200;
+  constexpr size_t kRequestSize = 256 << 10;
+  const int target = connector.awaitFreedCommands(0, 0) + kCommands;
+  std::string request(kRequestSize, 'r');
+  for (int i = 0; i < kCommands; ++i) {
+    const std::string number = std::to_string(i) + ":";
+    request.replace(0, number.size(), number);
+    connector.pushCommand(i, request.c_str());
+  }
+  ASSERT_EQ(connector.awaitFreedCommands(target, 60000), target);
+  int next = 0;
+  int polls = 0;
+  while (next < kCommands && polls < 2 * kCommands) {
+    ++polls;
+    const Outcome polled = call("queryForCommands");
+    ASSERT_TRUE(polled.ok) << polled.exception << " after " << next << " commands";
+    // Checked by scanning, without a second copy of the text.
+    const std::string& text = polled.value.asString();
+    const std::string opening = "{\"clientId\": ";
+    for (size_t at = text.find(opening); at != std::string::npos; at = text.find(opening, at)) {
+      const std::string expected =
+          std::to_string(next) + ", \"request\": \"" + std::to_string(next) + ":";
+      ASSERT_EQ(text.compare(at + opening.size(), expected.size(), expected), 0)
+          << "at command " << next;
+      at += opening.size() + expected.size() + kRequestSize - std::to_string(next).size() - 1;
+      ASSERT_EQ(text.compare(at, 2, "\"}"), 0) << "command " << next << " is not whole";
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, kCommands);
+  EXPECT_EQ(call("queryForCommands").value.asString(), "[]");
+  RecordProperty("polls", polls);
+}
