@@ -82,8 +82,10 @@ TEST_F(Bridge, CommandsQueuedBeforeStopServerAreStillReturned) {
 TEST_F(Bridge, NoMemoryForTheListPutsEveryCommandBackInOrder) {
   startServer();
   deliver({{1, "a"}, {2, "b"}});
-  host().failNth(testhost::Fn::memalloc, 1);
+  // Every block the poll asks for, the smaller ones for fewer commands too.
+  for (int n = 1; n <= 16; ++n) host().failNth(testhost::Fn::memalloc, n);
   const Outcome failed = call("queryForCommands");
+  host().clearFailures();
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.exception, "CorvaneSI::queryForCommands() Can not allocate memory");
   EXPECT_EQ(errorCode(), -1);
@@ -151,22 +153,6 @@ TEST_F(Bridge, ThreadOutlivingDestructionKeepsItsOwnQueue) {
   EXPECT_EQ(connector.awaitFreedCommands(freed + 1, 5000), freed + 1);
   connector.holdOnStop(0);
   EXPECT_EQ(connector.awaitWaiting(0, 5000), 0);
-}
-
-// The browser refuses every block the poll asks for: no command is lost,
-// script hears of it, and the next poll lists them all in order.
-TEST_F(Bridge, APollWithoutMemoryKeepsEveryCommandQueued) {
-  startServer();
-  const std::vector<CommandItem> sent = {{1, "first"}, {2, "second"}, {3, "third"}};
-  deliver(sent);
-  for (int n = 1; n <= 16; ++n) host().failNth(testhost::Fn::memalloc, n);
-  const Outcome refused = call("queryForCommands");
-  host().clearFailures();
-  EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.exception, "CorvaneSI::queryForCommands() Can not allocate memory");
-  EXPECT_EQ(errorCode(), -1);
-  EXPECT_EQ(errorDescription(), "Can not allocate memory");
-  EXPECT_EQ(ReadCommandList(call("queryForCommands").value.asString()), sent);
 }
 
 // Only the block for the whole text is refused: the oldest commands that fit
