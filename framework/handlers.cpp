@@ -2,11 +2,21 @@
 
 #include <new>
 
+#include "framework/instance_life.h"
 #include "framework/npn.h"
 #include "framework/plugin.h"
 
 namespace {
+
 CPlugin* PluginOf(NPP instance) { return static_cast<CPlugin*>(instance->pdata); }
+
+// A handler can run inside a callback of another instance (script there can
+// add or remove an element); its own browser calls are for its own instance,
+// which lives while the browser calls its handlers.
+struct OwnInstance : CallForInstance {
+  OwnInstance() : CallForInstance(InstanceLife()) {}
+};
+
 }  // namespace
 
 NPError NPP_Initialize() { return NPERR_NO_ERROR; }
@@ -15,8 +25,15 @@ const char* NPP_GetMIMEDescription() { return CPlugin::GetMIMEDescription(); }
 
 NPError NPP_New(NPMIMEType, NPP instance, uint16_t, int16_t, char*[], char*[], NPSavedData*) {
   if (instance == nullptr) return NPERR_INVALID_INSTANCE_ERROR;
+  const OwnInstance own;
   CPlugin* plugin = new (std::nothrow) CPlugin(instance);
   if (plugin == nullptr) return NPERR_OUT_OF_MEMORY_ERROR;
+  try {
+    InstanceStarted(instance);
+  } catch (const std::bad_alloc&) {
+    delete plugin;
+    return NPERR_OUT_OF_MEMORY_ERROR;
+  }
   instance->pdata = plugin;
 #if defined(CORVANE_ENTRY_GETENTRYPOINTS) && !defined(_WIN32)
   // The macOS browsers draw nothing for us without a declared model; the
@@ -31,6 +48,10 @@ NPError NPP_New(NPMIMEType, NPP instance, uint16_t, int16_t, char*[], char*[], N
 
 NPError NPP_Destroy(NPP instance, NPSavedData**) {
   if (instance == nullptr) return NPERR_INVALID_INSTANCE_ERROR;
+  // First of all: a callback of this instance may be running further up the
+  // stack, and from now on it must leave the browser alone.
+  InstanceEnded(instance);
+  const OwnInstance own;
   if (CPlugin* plugin = PluginOf(instance)) {
     plugin->shut();
     delete plugin;
@@ -75,6 +96,7 @@ int16_t NPP_HandleEvent(NPP instance, void* event) {
 
 NPError NPP_GetValue(NPP instance, NPPVariable variable, void* value) {
   if (instance == nullptr) return NPERR_INVALID_INSTANCE_ERROR;
+  const OwnInstance own;
   CPlugin* plugin = PluginOf(instance);
   if (plugin == nullptr) return NPERR_GENERIC_ERROR;
   switch (variable) {

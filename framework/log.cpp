@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "framework/instance_life.h"
 #include "framework/log_writer.h"
 #include "framework/npn.h"
 #include "framework/window.h"
@@ -140,11 +141,15 @@ void WriteLogRecord(LogWriterKind kind, const char* format, va_list args) {
 }
 
 void __exc(NPP npp, const char* format, ...) {
+  // Once the calling page's instance has ended, only the log hears of it.
+  const bool raise = CallerInstanceAlive();
   NPObject* window = nullptr;
-  const NPError err = RequestWindowObject(npp, &window);
-  if (err != NPERR_NO_ERROR) {
-    __logerr("Failed to get window object, error =  %d", err);
-    return;
+  if (raise) {
+    const NPError err = RequestWindowObject(npp, &window);
+    if (err != NPERR_NO_ERROR) {
+      __logerr("Failed to get window object, error =  %d", err);
+      return;
+    }
   }
   char message[kMessageBuffer] = {};
   va_list args;
@@ -152,6 +157,7 @@ void __exc(NPP npp, const char* format, ...) {
   Format(message, format, args);
   va_end(args);
   __logerr("%s", message);  // the text is never a format again
+  if (!raise) return;
   NPN_SetException(window, message);
   if (window != nullptr) NPN_ReleaseObject(window);
 }

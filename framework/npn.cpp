@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/instance_life.h"
+
 NPNetscapeFuncs NPNFuncs;
 
 namespace {
@@ -63,17 +65,37 @@ void CopyBrowserFuncs(const NPNetscapeFuncs* b) {
 }
 
 // The wrappers answer "failed" for a slot that the browser did not offer,
-// rather than jumping through a null pointer.
+// rather than jumping through a null pointer. They also answer "failed"
+// without calling the browser once the instance of the running callback has
+// ended: its NPP, and the window its exceptions would go to, are gone. A call
+// that can run script can end the instance itself, so those wrappers look
+// again afterwards and hand back nothing the caller would go on with. Only
+// returning references and values stays possible: the browser owns those,
+// not the instance.
 
 NPError NPN_GetValue(NPP instance, NPNVariable variable, void* value) {
-  return NPNFuncs.getvalue ? NPNFuncs.getvalue(instance, variable, value) : NPERR_GENERIC_ERROR;
+  if (!CallerInstanceAlive() || !NPNFuncs.getvalue) return NPERR_GENERIC_ERROR;
+  const NPError err = NPNFuncs.getvalue(instance, variable, value);
+  if (err == NPERR_NO_ERROR && !CallerInstanceAlive()) {
+    if (variable == NPNVWindowNPObject) {
+      NPObject** window = static_cast<NPObject**>(value);
+      if (*window != nullptr) NPN_ReleaseObject(*window);
+      *window = nullptr;
+    }
+    return NPERR_GENERIC_ERROR;
+  }
+  return err;
 }
 
 NPError NPN_SetValue(NPP instance, NPPVariable variable, void* value) {
-  return NPNFuncs.setvalue ? NPNFuncs.setvalue(instance, variable, value) : NPERR_GENERIC_ERROR;
+  if (!CallerInstanceAlive() || !NPNFuncs.setvalue) return NPERR_GENERIC_ERROR;
+  return NPNFuncs.setvalue(instance, variable, value);
 }
 
-void* NPN_MemAlloc(uint32_t size) { return NPNFuncs.memalloc ? NPNFuncs.memalloc(size) : nullptr; }
+void* NPN_MemAlloc(uint32_t size) {
+  if (!CallerInstanceAlive() || !NPNFuncs.memalloc) return nullptr;
+  return NPNFuncs.memalloc(size);
+}
 
 void NPN_MemFree(void* ptr) {
   if (NPNFuncs.memfree) NPNFuncs.memfree(ptr);
@@ -84,7 +106,8 @@ NPIdentifier NPN_GetStringIdentifier(const NPUTF8* name) {
 }
 
 NPObject* NPN_CreateObject(NPP npp, NPClass* aClass) {
-  return NPNFuncs.createobject ? NPNFuncs.createobject(npp, aClass) : nullptr;
+  if (!CallerInstanceAlive() || !NPNFuncs.createobject) return nullptr;
+  return NPNFuncs.createobject(npp, aClass);
 }
 
 NPObject* NPN_RetainObject(NPObject* obj) {
@@ -96,11 +119,16 @@ void NPN_ReleaseObject(NPObject* obj) {
 }
 
 bool NPN_HasProperty(NPP npp, NPObject* obj, NPIdentifier name) {
-  return NPNFuncs.hasproperty && NPNFuncs.hasproperty(npp, obj, name);
+  if (!CallerInstanceAlive() || !NPNFuncs.hasproperty) return false;
+  return NPNFuncs.hasproperty(npp, obj, name) && CallerInstanceAlive();
 }
 
 bool NPN_GetProperty(NPP npp, NPObject* obj, NPIdentifier name, NPVariant* result) {
-  return NPNFuncs.getproperty && NPNFuncs.getproperty(npp, obj, name, result);
+  if (!CallerInstanceAlive() || !NPNFuncs.getproperty) return false;
+  if (!NPNFuncs.getproperty(npp, obj, name, result)) return false;
+  if (CallerInstanceAlive()) return true;
+  NPN_ReleaseVariantValue(result);
+  return false;
 }
 
 void NPN_ReleaseVariantValue(NPVariant* variant) {
@@ -108,5 +136,5 @@ void NPN_ReleaseVariantValue(NPVariant* variant) {
 }
 
 void NPN_SetException(NPObject* obj, const NPUTF8* message) {
-  if (NPNFuncs.setexception) NPNFuncs.setexception(obj, message);
+  if (CallerInstanceAlive() && NPNFuncs.setexception) NPNFuncs.setexception(obj, message);
 }

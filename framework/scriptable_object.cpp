@@ -1,6 +1,7 @@
 #include "framework/scriptable_object.h"
 
 #include "framework/log.h"
+#include "framework/npn.h"
 #include "framework/properties.h"
 
 namespace {
@@ -55,45 +56,70 @@ bool ScriptablePluginObjectBase::RemoveProperty(NPIdentifier) { return false; }
 bool ScriptablePluginObjectBase::Enumerate(NPIdentifier**, uint32_t*) { return false; }
 bool ScriptablePluginObjectBase::Construct(const NPVariant*, uint32_t, NPVariant*) { return false; }
 
+// Every callback but deallocate runs here. An object whose instance ended
+// answers false without looking further; otherwise the browser calls made
+// inside are made for the object's instance.
+template <typename Body>
+bool ScriptablePluginObjectBase::Callback(NPObject* npobj, Body body) noexcept {
+  const InstanceLife life = Self(npobj)->m_life;  // the flag outlives the call
+  if (!*life) return false;
+  CallForInstance call(life);
+  return AtBoundary(body);
+}
+
 void ScriptablePluginObjectBase::_Deallocate(NPObject* npobj) {
-  delete Self(npobj);  // null-safe
+  if (npobj == nullptr) return;
+  // Whatever a destructor asks of the browser is asked for the object's
+  // instance, which may have ended.
+  const InstanceLife life = Self(npobj)->m_life;
+  CallForInstance call(life);
+  delete Self(npobj);
 }
 void ScriptablePluginObjectBase::_Invalidate(NPObject* npobj) {
-  AtBoundary([&] {
+  Callback(npobj, [&] {
     Self(npobj)->Invalidate();
     return true;
   });
 }
 bool ScriptablePluginObjectBase::_HasMethod(NPObject* npobj, NPIdentifier name) {
-  return AtBoundary([&] { return Self(npobj)->HasMethod(name); });
+  return Callback(npobj, [&] { return Self(npobj)->HasMethod(name); });
 }
 bool ScriptablePluginObjectBase::_Invoke(NPObject* npobj, NPIdentifier name, const NPVariant* args,
                                          uint32_t argCount, NPVariant* result) {
-  return AtBoundary([&] { return Self(npobj)->Invoke(name, args, argCount, result); });
+  return Callback(npobj, [&] {
+    // A method can call into script, and script can end the instance, which
+    // drops the instance's reference: the object must outlive its own call.
+    NPN_RetainObject(npobj);
+    struct Release {
+      NPObject* object;
+      ~Release() { NPN_ReleaseObject(object); }
+    } release{npobj};
+    return Self(npobj)->Invoke(name, args, argCount, result);
+  });
 }
 bool ScriptablePluginObjectBase::_InvokeDefault(NPObject* npobj, const NPVariant* args,
                                                 uint32_t argCount, NPVariant* result) {
-  return AtBoundary([&] { return Self(npobj)->InvokeDefault(args, argCount, result); });
+  return Callback(npobj, [&] { return Self(npobj)->InvokeDefault(args, argCount, result); });
 }
 bool ScriptablePluginObjectBase::_HasProperty(NPObject* npobj, NPIdentifier name) {
-  return AtBoundary([&] { return Self(npobj)->HasProperty(name); });
+  return Callback(npobj, [&] { return Self(npobj)->HasProperty(name); });
 }
 bool ScriptablePluginObjectBase::_GetProperty(NPObject* npobj, NPIdentifier name,
                                               NPVariant* result) {
-  return AtBoundary([&] { return Self(npobj)->GetProperty(name, result); });
+  return Callback(npobj, [&] { return Self(npobj)->GetProperty(name, result); });
 }
 bool ScriptablePluginObjectBase::_SetProperty(NPObject* npobj, NPIdentifier name,
                                               const NPVariant* value) {
-  return AtBoundary([&] { return Self(npobj)->SetProperty(name, value); });
+  return Callback(npobj, [&] { return Self(npobj)->SetProperty(name, value); });
 }
 bool ScriptablePluginObjectBase::_RemoveProperty(NPObject* npobj, NPIdentifier name) {
-  return AtBoundary([&] { return Self(npobj)->RemoveProperty(name); });
+  return Callback(npobj, [&] { return Self(npobj)->RemoveProperty(name); });
 }
 bool ScriptablePluginObjectBase::_Enumerate(NPObject* npobj, NPIdentifier** value,
                                             uint32_t* count) {
-  return AtBoundary([&] { return Self(npobj)->Enumerate(value, count); });
+  return Callback(npobj, [&] { return Self(npobj)->Enumerate(value, count); });
 }
 bool ScriptablePluginObjectBase::_Construct(NPObject* npobj, const NPVariant* args,
                                             uint32_t argCount, NPVariant* result) {
-  return AtBoundary([&] { return Self(npobj)->Construct(args, argCount, result); });
+  return Callback(npobj, [&] { return Self(npobj)->Construct(args, argCount, result); });
 }

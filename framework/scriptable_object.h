@@ -5,11 +5,12 @@
 
 #include <new>
 
+#include "framework/instance_life.h"
 #include "npapi/npapi.h"
 
 class ScriptablePluginObjectBase : public NPObject {
  public:
-  explicit ScriptablePluginObjectBase(NPP npp) : m_npp(npp) {}
+  explicit ScriptablePluginObjectBase(NPP npp) : m_npp(npp), m_life(LifeOf(npp)) {}
   virtual ~ScriptablePluginObjectBase() = default;
 
   ScriptablePluginObjectBase(const ScriptablePluginObjectBase&) = delete;
@@ -62,6 +63,14 @@ class ScriptablePluginObjectBase : public NPObject {
 
  protected:
   NPP m_npp;
+
+ private:
+  template <typename Body>
+  static bool Callback(NPObject* npobj, Body body) noexcept;
+
+  // Script can keep an object after its instance ended; its callbacks then
+  // answer false and touch nothing of the instance.
+  InstanceLife m_life;
 };
 
 // Records "Unknown exception caught"; never throws, even when the record

@@ -97,13 +97,15 @@ bool InBrowserFunction() { return t_browserDepth > 0; }
 // The C functions of the table; each forwards to the one Host.
 struct HostTable {
   static void* MemAlloc(uint32_t size) {
+    Host::get().checkNotAfterEnd("NPN_MemAlloc");
     if (Host::get().shouldFail(Fn::memalloc)) return nullptr;
     return Host::get().alloc(size);
   }
   static void MemFree(void* ptr) { Host::get().free(ptr); }
 
-  static NPError GetValue(NPP, NPNVariable variable, void* value) {
+  static NPError GetValue(NPP instance, NPNVariable variable, void* value) {
     Host& h = Host::get();
+    h.checkInstance(instance, "NPN_GetValue");
     if (h.shouldFail(Fn::getvalue)) return NPERR_GENERIC_ERROR;
     switch (variable) {
       case NPNVWindowNPObject:
@@ -119,6 +121,7 @@ struct HostTable {
 
   static NPError SetValue(NPP instance, NPPVariable variable, void* value) {
     Host& h = Host::get();
+    h.checkInstance(instance, "NPN_SetValue");
     std::lock_guard<std::recursive_mutex> g(h.m_lock);
     h.setValueCalls.push_back({instance, variable, value});
     if (h.shouldFail(Fn::setvalue)) return NPERR_GENERIC_ERROR;
@@ -141,42 +144,52 @@ struct HostTable {
   }
 
   static NPObject* CreateObject(NPP npp, NPClass* aClass) {
+    Host::get().checkInstance(npp, "NPN_CreateObject");
     if (Host::get().shouldFail(Fn::createobject)) return nullptr;
     return Host::get().createObject(npp, aClass);
   }
   static NPObject* RetainObject(NPObject* o) { return Host::get().retain(o); }
   static void ReleaseObject(NPObject* o) { Host::get().release(o); }
 
-  static bool Invoke(NPP, NPObject* o, NPIdentifier name, const NPVariant* args, uint32_t count,
+  static bool Invoke(NPP npp, NPObject* o, NPIdentifier name, const NPVariant* args, uint32_t count,
                      NPVariant* result) {
+    Host::get().checkInstance(npp, "NPN_Invoke");
     return o && o->_class && o->_class->invoke &&
            IntoPlugin(o, [&] { return o->_class->invoke(o, name, args, count, result); });
   }
-  static bool InvokeDefault(NPP, NPObject* o, const NPVariant* args, uint32_t count,
+  static bool InvokeDefault(NPP npp, NPObject* o, const NPVariant* args, uint32_t count,
                             NPVariant* result) {
+    Host::get().checkInstance(npp, "NPN_InvokeDefault");
     return o && o->_class && o->_class->invokeDefault &&
            IntoPlugin(o, [&] { return o->_class->invokeDefault(o, args, count, result); });
   }
-  static bool GetProperty(NPP, NPObject* o, NPIdentifier name, NPVariant* result) {
+  static bool GetProperty(NPP npp, NPObject* o, NPIdentifier name, NPVariant* result) {
+    Host::get().checkInstance(npp, "NPN_GetProperty");
     if (Host::get().shouldFail(Fn::getproperty)) return false;
+    Host::get().runDueActions(Fn::getproperty);
     if (!o || !o->_class || !o->_class->getProperty) return false;
     result->type = NPVariantType_Void;
     return IntoPlugin(o, [&] { return o->_class->getProperty(o, name, result); });
   }
-  static bool SetProperty(NPP, NPObject* o, NPIdentifier name, const NPVariant* value) {
+  static bool SetProperty(NPP npp, NPObject* o, NPIdentifier name, const NPVariant* value) {
+    Host::get().checkInstance(npp, "NPN_SetProperty");
     return o && o->_class && o->_class->setProperty &&
            IntoPlugin(o, [&] { return o->_class->setProperty(o, name, value); });
   }
-  static bool RemoveProperty(NPP, NPObject* o, NPIdentifier name) {
+  static bool RemoveProperty(NPP npp, NPObject* o, NPIdentifier name) {
+    Host::get().checkInstance(npp, "NPN_RemoveProperty");
     return o && o->_class && o->_class->removeProperty &&
            IntoPlugin(o, [&] { return o->_class->removeProperty(o, name); });
   }
-  static bool HasProperty(NPP, NPObject* o, NPIdentifier name) {
+  static bool HasProperty(NPP npp, NPObject* o, NPIdentifier name) {
+    Host::get().checkInstance(npp, "NPN_HasProperty");
     if (Host::get().shouldFail(Fn::hasproperty)) return false;
+    Host::get().runDueActions(Fn::hasproperty);
     return o && o->_class && o->_class->hasProperty &&
            IntoPlugin(o, [&] { return o->_class->hasProperty(o, name); });
   }
-  static bool HasMethod(NPP, NPObject* o, NPIdentifier name) {
+  static bool HasMethod(NPP npp, NPObject* o, NPIdentifier name) {
+    Host::get().checkInstance(npp, "NPN_HasMethod");
     return o && o->_class && o->_class->hasMethod &&
            IntoPlugin(o, [&] { return o->_class->hasMethod(o, name); });
   }
@@ -191,6 +204,7 @@ struct HostTable {
   }
   static void SetException(NPObject* o, const NPUTF8* message) {
     Host& h = Host::get();
+    h.checkNotAfterEnd("NPN_SetException");
     std::lock_guard<std::recursive_mutex> g(h.m_lock);
     if (!h.isLive(o)) h.fault("NPN_SetException on an object that is not alive");
     h.m_exceptions.push_back(message ? message : "");
@@ -347,6 +361,7 @@ void Host::failNth(Fn fn, int n) {
 void Host::clearFailures() {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   m_failAt.clear();
+  m_actionsAt.clear();
 }
 
 bool Host::shouldFail(Fn fn) {
@@ -362,6 +377,56 @@ bool Host::shouldFail(Fn fn) {
   return false;
 }
 
+void Host::onNthCall(Fn fn, int n, std::function<void()> action) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_actionsAt[fn].emplace_back(m_calls[fn] + n, std::move(action));
+}
+
+void Host::runDueActions(Fn fn) {
+  std::function<void()> due;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    auto& pending = m_actionsAt[fn];
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+      if (it->first == m_calls[fn]) {
+        due = std::move(it->second);
+        pending.erase(it);
+        break;
+      }
+    }
+  }
+  if (due) due();
+}
+
+void Host::instanceStarted(NPP instance) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_endedInstances.erase(instance);
+}
+
+void Host::instanceEnded(NPP instance) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_endedInstances.insert(instance);
+  if (InBrowserFunction()) m_endedInCall = true;
+}
+
+void Host::checkInstance(NPP instance, const char* function) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  if (m_endedInstances.count(instance) != 0) {
+    fault(std::string(function) + " for an instance that has ended");
+  }
+  checkNotAfterEnd(function);
+}
+
+void Host::checkNotAfterEnd(const char* function) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  if (m_endedInCall) fault(std::string(function) + " after the instance ended during the call");
+}
+
+void Host::startCall() {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_endedInCall = false;
+}
+
 int Host::callCount(Fn fn) const {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   auto it = m_calls.find(fn);
@@ -373,6 +438,9 @@ void Host::reset() {
   m_exceptions.clear();
   m_faults.clear();
   m_failAt.clear();
+  m_actionsAt.clear();
+  m_endedInstances.clear();
+  m_endedInCall = false;
   setValueCalls.clear();
   AsHost(m_localStorage)->properties.clear();
 }

@@ -4,6 +4,7 @@
 // fault injection on the Nth call of any browser function.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -77,6 +78,24 @@ class Host {
   void clearFailures();
   bool shouldFail(Fn fn);
 
+  // --- page script that runs inside a browser function ---------------------
+  // At the nth call (1 = the next one) of `fn` from now on, `action` runs
+  // inside the call before the browser answers, as a getter of the page
+  // would (getproperty and hasproperty).
+  void onNthCall(Fn fn, int n, std::function<void()> action);
+  void runDueActions(Fn fn);
+
+  // --- instances ------------------------------------------------------------
+  // The driver announces each instance; every browser call for an ended one
+  // counts as a fault, and so does any call but returning references and
+  // values after an instance ended inside a call of the plug-in, until the
+  // driver's next call.
+  void instanceStarted(NPP instance);
+  void instanceEnded(NPP instance);
+  void checkInstance(NPP instance, const char* function);
+  void checkNotAfterEnd(const char* function);
+  void startCall();
+
   // --- calls the plug-in made ---------------------------------------------
   std::vector<SetValueCall> setValueCalls;
   int callCount(Fn fn) const;
@@ -104,6 +123,9 @@ class Host {
   std::vector<std::string> m_faults;
   std::map<Fn, std::vector<int>> m_failAt;  // call numbers (1-based) still to fail
   std::map<Fn, int> m_calls;
+  std::map<Fn, std::vector<std::pair<int, std::function<void()>>>> m_actionsAt;
+  std::set<NPP> m_endedInstances;
+  bool m_endedInCall = false;
   NPObject* m_window = nullptr;
   NPObject* m_localStorage = nullptr;
   friend struct HostTable;

@@ -5,6 +5,7 @@
 namespace testhost {
 
 Instance::Instance(PluginLibrary& library, const char* mimeType) : m_library(library) {
+  Host::get().instanceStarted(&m_npp);
   m_newError = m_library.funcs().newp(const_cast<char*>(mimeType), &m_npp, NP_EMBED, 0, nullptr,
                                       nullptr, nullptr);
   m_alive = m_newError == NPERR_NO_ERROR;
@@ -15,7 +16,9 @@ Instance::~Instance() { destroy(); }
 NPError Instance::destroy() {
   if (!m_alive) return NPERR_NO_ERROR;
   m_alive = false;
-  return m_library.funcs().destroy(&m_npp, nullptr);
+  const NPError err = m_library.funcs().destroy(&m_npp, nullptr);
+  Host::get().instanceEnded(&m_npp);
+  return err;
 }
 
 Value Instance::scriptable() {

@@ -18,6 +18,7 @@ std::vector<NPVariant> Arguments(const std::vector<Value>& args) {
 // Runs one call into the plug-in and collects what script would see.
 template <typename F>
 Outcome Run(F call) {
+  Host::get().startCall();
   Host::get().takeExceptions();
   NPVariant result;
   result.type = NPVariantType_Void;
