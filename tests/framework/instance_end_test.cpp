@@ -44,6 +44,8 @@ class InstanceEnd : public testhost::Scenario {
     // What must hold of the files after a call that the end of the
     // instance stopped.
     std::function<void()> untouched;
+    // What the method is called on: the page's root object when empty.
+    std::function<Value(Page&)> receiver = nullptr;
   };
 
   // Ends the page's instance inside the 1st, 2nd, ... call of `fn` that the
@@ -59,7 +61,8 @@ class InstanceEnd : public testhost::Scenario {
         ended = true;
         page.instance->destroy();
       });
-      const Outcome outcome = testhost::Call(page.root, c.method, args);
+      const Value receiver = c.receiver ? c.receiver(page) : page.root;
+      const Outcome outcome = testhost::Call(receiver, c.method, args);
       host().clearFailures();
       if (!ended) {
         EXPECT_TRUE(outcome.ok) << c.method << ": " << outcome.exception;
@@ -83,6 +86,7 @@ class InstanceEnd : public testhost::Scenario {
     testsupport::WriteWholeFile(file, "old");
     std::error_code ignored;
     std::filesystem::remove(std::filesystem::path(missingDir), ignored);
+    std::filesystem::remove(std::filesystem::path(copy), ignored);
     host().setProperty(host().localStorage(), "defsavepath", Value(dir.path()));
   }
 
@@ -93,6 +97,7 @@ class InstanceEnd : public testhost::Scenario {
   testsupport::TempDir dir;
   const std::string file = dir.file("kept.txt");
   const std::string missingDir = dir.file("new");
+  const std::string copy = dir.file("copy.txt");
 };
 
 TEST_F(InstanceEnd, InsideEveryReadOfEveryMethodStopsTheCall) {
@@ -114,6 +119,14 @@ TEST_F(InstanceEnd, InsideEveryReadOfEveryMethodStopsTheCall) {
   const auto fileKept = [this] { EXPECT_EQ(testsupport::ReadWholeFile(file), "old"); };
   const auto noDirectory = [this] { EXPECT_FALSE(testsupport::PathExists(missingDir)); };
   const auto nothing = [] {};
+  const auto noCopy = [this] { EXPECT_FALSE(testsupport::PathExists(copy)); };
+  const auto notMoved = [this] {
+    EXPECT_FALSE(testsupport::PathExists(copy));
+    EXPECT_EQ(testsupport::ReadWholeFile(file), "old");
+  };
+  const auto nodeOfFile = [this](Page& page) {
+    return testhost::Call(page.root, "openNode", {file}).value;
+  };
 
   const Case cases[] = {
       {"readTextFile", plugInNode(file), nothing},
@@ -129,6 +142,10 @@ TEST_F(InstanceEnd, InsideEveryReadOfEveryMethodStopsTheCall) {
       {"getDefaultDir", [](Page&) { return std::vector<Value>{Value("savepath")}; }, nothing},
       {"getNodesInDir", plugInNode(dir.path()), nothing},
       {"getNodesInDir", withText(scriptNode(dir.path(), true, true), "*.txt"), nothing},
+      {"copyTo", plugInNode(copy), noCopy, nodeOfFile},
+      {"copyTo", scriptNode(copy, false, false), noCopy, nodeOfFile},
+      {"moveTo", plugInNode(copy), notMoved, nodeOfFile},
+      {"moveTo", scriptNode(copy, false, false), notMoved, nodeOfFile},
   };
   for (const Case& c : cases) {
     const int reads = Sweep(c, Fn::getproperty, "property read");
@@ -163,6 +180,10 @@ TEST_F(InstanceEnd, ObjectsThatOutliveTheirInstanceAnswerFalseAndTouchNothing) {
   for (const char* property : {"path", "leafName", "parent", "exists", "isWritable"}) {
     EXPECT_FALSE(testhost::HasProperty(node, property)) << property;
     EXPECT_FALSE(testhost::GetRaw(node, property).ok) << property;
+  }
+  for (const char* method : {"append", "clone", "copyTo", "moveTo", "remove"}) {
+    EXPECT_FALSE(testhost::HasMethod(node, method)) << method;
+    EXPECT_FALSE(testhost::Invoke(node, method, {scriptNode}).ok) << method;
   }
   EXPECT_FALSE(testhost::HasMethod(iterator, "next"));
   EXPECT_FALSE(testhost::Invoke(iterator, "next").ok);
