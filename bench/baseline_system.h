@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -20,6 +21,15 @@ bool StatPath(const std::string& path);
 // status taken. The number of entries, or SIZE_MAX when the folder cannot be
 // listed.
 size_t ListWithStatus(const std::string& dir);
+
+// Runs a standard tool (`cp -r`, `rm -rf`) and waits for it; true when it
+// exited with 0. False at once where the system has no such tools.
+bool RunTool(const std::vector<std::string>& argv);
+// A folder on a file system held in memory (tmpfs), or "" where there is none.
+std::string MemoryFolder();
+// Writes every changed page to its device, so that a sample does not pay for
+// the one before it.
+void FlushFileSystems();
 
 // Starts the high-water mark again from the present; false when the system
 // cannot, and PeakExtraBytes then has no meaning.

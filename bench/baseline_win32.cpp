@@ -83,6 +83,11 @@ size_t ListWithStatus(const std::string& dir) {
 }
 
 // Windows keeps a peak working set that nothing resets.
+// The standard tools the copy and removal are measured against are POSIX ones.
+bool RunTool(const std::vector<std::string>&) { return false; }
+std::string MemoryFolder() { return ""; }
+void FlushFileSystems() {}
+
 bool ResetPeakMemory() { return false; }
 size_t PeakExtraBytes() { return 0; }
 

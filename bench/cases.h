@@ -6,6 +6,7 @@
 namespace bench {
 
 void AddFileCases(Cases& cases, const Context& ctx);
+void AddCopyRemoveCases(Cases& cases, const Context& ctx);
 void AddListingCases(Cases& cases, const Context& ctx);
 void AddPumpCases(Cases& cases, const Context& ctx);
 

@@ -20,6 +20,7 @@ namespace {
 void (*const kCaseGroups[])(bench::Cases&, const bench::Context&) = {
     bench::AddFileCases,
     bench::AddListingCases,
+    bench::AddCopyRemoveCases,
     bench::AddPumpCases,
 };
 

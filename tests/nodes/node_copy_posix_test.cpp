@@ -2,12 +2,14 @@
 // system, the bytes across file systems, links copied as links, and the
 // faults of a real copy (a full device, a read error, a file that is no
 // regular file, a tree deeper than any path).
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "tests/nodes/deep_tree.h"
@@ -175,6 +177,44 @@ TEST_F(PosixCopy, AFailedReadFailsTheCopyAndRemovesItsOwnPartialFile) {
   EXPECT_FALSE(PathExists(dir.file("mem")));
 }
 
+// A link that leads back into the source hides nothing: the target's place
+// is judged by the folders the system finds, not by the text.
+TEST_F(PosixCopy, ALinkIntoTheSourceDoesNotHideACopyIntoItself) {
+  fs::create_directories(dir.file("src/sub"));
+  fs::create_directory_symlink(dir.file("src/sub"), dir.file("way-in"));
+  fs::create_directory_symlink(dir.file("src"), memory.file("way-in"));
+  for (const std::string& target : {dir.file("way-in/copy"), memory.file("way-in/sub/copy")}) {
+    EXPECT_TRUE(Refused(Copy(dir.file("src"), target),
+                        Filled("NodeObject::copyTo: Can not copy %s into itself", dir.file("src"))))
+        << target;
+  }
+  EXPECT_TRUE(fs::is_empty(dir.file("src/sub")));
+}
+
+// A folder that cannot be opened for its listing (here: no descriptor left)
+// stops the copy with the listing's message, naming that folder.
+TEST_F(PosixCopy, AFolderThatCannotBeListedStopsTheCopy) {
+  fs::create_directories(memory.file("tree/a/b/c/d/e/f/g/h"));
+  const int probe = open("/dev/null", O_RDONLY);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  struct rlimit previous = {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+  struct rlimit limit = previous;
+  // Room for a few levels of the walk, not for all of them.
+  limit.rlim_cur = static_cast<rlim_t>(probe) + 4;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  const Value node = Node(memory.file("tree"));
+  const Value target = Node(dir.file("copy"));
+  const Outcome copied = Run(node, "copyTo", {target});
+  setrlimit(RLIMIT_NOFILE, &previous);
+  EXPECT_FALSE(copied.ok);
+  const std::regex message("NodeObject::copyTo: Node " + memory.file("tree") +
+                           "(/[a-h])+ is not directory");
+  EXPECT_TRUE(std::regex_match(copied.exception, message)) << copied.exception;
+  EXPECT_TRUE(fs::is_directory(dir.file("copy/a")));
+}
+
 // Deeper than the longest path the system takes: the copy stops where the
 // target's path grows too long, without a crash.
 TEST_F(PosixCopy, ATreeDeeperThanAnyPathFailsWithTheMakeDirectoryMessage) {
@@ -192,6 +232,22 @@ TEST_F(PosixCopy, ATreeDeeperThanAnyPathFailsWithTheMakeDirectoryMessage) {
   // handles clears them.
   EXPECT_TRUE(Done(Run(Node(memory.file("copy")), "remove")));
   EXPECT_TRUE(Done(Run(Node(dir.file("deep")), "remove")));
+}
+
+// rename replaces a file of the target name; the node then names it.
+TEST_F(PosixCopy, MoveToOntoAFileReplacesIt) {
+  WriteWholeFile(dir.file("a.txt"), "a");
+  WriteWholeFile(dir.file("b.txt"), "b");
+  const Value node = Node(dir.file("a.txt"));
+  ASSERT_TRUE(Done(Run(node, "moveTo", {Node(dir.file("b.txt"))})));
+  EXPECT_EQ(ReadWholeFile(dir.file("b.txt")), "a");
+  EXPECT_FALSE(PathExists(dir.file("a.txt")));
+  EXPECT_EQ(Text(node, "path"), dir.file("b.txt"));
+  // Between file systems rename refuses, and the file stays where it was.
+  EXPECT_TRUE(Refused(Run(node, "moveTo", {Node(memory.file("b.txt"))}),
+                      Filled("NodeObject::moveTo: Can not move node %s to %s", dir.file("b.txt"),
+                             memory.file("b.txt"))));
+  EXPECT_EQ(ReadWholeFile(dir.file("b.txt")), "a");
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// A node's copyTo and remove on a tree of folders and files, against `cp -r`
+// and `rm -rf` on the same tree: a copy from a memory file system to disk
+// (bytes moved), a copy within one file system (where the plug-in makes hard
+// links, measured against `cp -r` and against `cp -al`, which does the
+// same), and a removal on disk. The tools are timed as their whole call, and
+// so is the plug-in's method.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/baseline_system.h"
+#include "bench/cases.h"
+#include "testhost/script.h"
+
+namespace bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TreeShape {
+  int topFolders;  // each with `subFolders` inside: topFolders * (1 + subFolders) folders
+  int subFolders;
+  int filesPerFolder;
+  size_t meanFileSize;  // sizes spread evenly from 0 to twice this
+};
+
+// 1,000 folders, 10,000 files, about 200 MiB; the quick run a hundredth.
+TreeShape Shape(bool quick) {
+  return quick ? TreeShape{2, 4, 10, 20000} : TreeShape{100, 9, 10, 20000};
+}
+
+struct TreeSize {
+  size_t folders = 0, files = 0, bytes = 0;
+};
+
+// The n-th file's size: spread over the range, the same in every run.
+size_t FileSize(size_t n, const TreeShape& shape) {
+  return (n * 7919) % (2 * shape.meanFileSize + 1);
+}
+
+size_t TreeBytes(const TreeShape& shape) {
+  const size_t files = static_cast<size_t>(shape.topFolders) * (1 + shape.subFolders) *
+                       static_cast<size_t>(shape.filesPerFolder);
+  size_t bytes = 0;
+  for (size_t n = 0; n < files; ++n) bytes += FileSize(n, shape);
+  return bytes;
+}
+
+void MakeFolder(const std::string& path, const TreeShape& shape, TreeSize* size) {
+  fs::create_directories(path);
+  ++size->folders;
+  const std::string block(2 * shape.meanFileSize + 1, 'x');
+  char name[32];
+  for (int i = 0; i < shape.filesPerFolder; ++i) {
+    const size_t bytes = FileSize(size->files, shape);
+    std::snprintf(name, sizeof name, "file-%02d.bin", i);
+    WriteWholeFile(path + "/" + name, block.data(), bytes, false);
+    ++size->files;
+    size->bytes += bytes;
+  }
+}
+
+// The tree below `top`, which is made too but not counted.
+TreeSize MakeTree(const std::string& top, const TreeShape& shape) {
+  TreeSize size;
+  char name[32];
+  for (int t = 0; t < shape.topFolders; ++t) {
+    std::snprintf(name, sizeof name, "/folder-%03d", t);
+    const std::string folder = top + name;
+    MakeFolder(folder, shape, &size);
+    for (int s = 0; s < shape.subFolders; ++s) {
+      std::snprintf(name, sizeof name, "/sub-%d", s);
+      MakeFolder(folder + name, shape, &size);
+    }
+  }
+  return size;
+}
+
+TreeSize Measure(const std::string& top) {
+  TreeSize size;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(top, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->is_directory()) {
+      ++size.folders;
+    } else {
+      ++size.files;
+      size.bytes += it->file_size();
+    }
+  }
+  return size;
+}
+
+bool Same(const TreeSize& a, const TreeSize& b) {
+  return a.folders == b.folders && a.files == b.files && a.bytes == b.bytes;
+}
+
+struct TreeState {
+  testhost::Value root;
+  std::string source, target;
+  testhost::Value sourceNode, targetNode;
+  TreeSize made;  // the tree below source, without source itself
+};
+
+bool NodeCall(const testhost::Value& node, const char* method, const testhost::Value* argument) {
+  NPVariant result;
+  NPVariant variant = {};
+  if (argument) variant = argument->variant();
+  const bool ok =
+      InvokeMethod(node, method, argument ? &variant : nullptr, argument ? 1 : 0, &result);
+  ReleaseResult(&result);
+  return ok;
+}
+
+testhost::Value OpenNode(const testhost::Value& root, const std::string& path) {
+  const testhost::Outcome node = testhost::Call(root, "openNode", {testhost::Value(path)});
+  return node.ok ? node.value : testhost::Value();
+}
+
+void RemoveAll(const std::string& path) {
+  std::error_code error;
+  fs::remove_all(path, error);
+}
+
+// copyTo from `source` (made once) to `target` (gone before every sample).
+Case CopyCase(const Context& ctx, std::string name, std::string sourceTop,
+              std::vector<std::string> tool) {
+  auto state = std::make_shared<TreeState>();
+  state->root = ctx.root;
+  state->source = sourceTop + "/corvane-bench-tree";
+  state->target = ctx.dir + "/tree-copy";
+  const TreeShape shape = Shape(ctx.quick);
+  Case c;
+  c.name = std::move(name);
+  c.units = static_cast<double>(TreeBytes(shape));
+  c.unit = "B";
+  c.rounds = 5;
+  c.setup = [state, shape] {
+    RemoveAll(state->source);
+    state->made = MakeTree(state->source, shape);
+    state->sourceNode = OpenNode(state->root, state->source);
+    state->targetNode = OpenNode(state->root, state->target);
+  };
+  c.prepare = [state] {
+    RemoveAll(state->target);
+    FlushFileSystems();
+  };
+  c.plugin = [state] { return NodeCall(state->sourceNode, "copyTo", &state->targetNode); };
+  tool.push_back(state->source);
+  tool.push_back(state->target);
+  c.baseline = [tool] { return RunTool(tool); };
+  c.finish = [state] {
+    TreeSize copied = Measure(state->target);
+    return Same(copied, state->made);
+  };
+  c.cleanup = [state] {
+    RemoveAll(state->target);
+    RemoveAll(state->source);
+  };
+  return c;
+}
+
+// remove() of a tree made anew (untimed) before every sample.
+Case RemoveCase(const Context& ctx, const std::string& memory) {
+  auto state = std::make_shared<TreeState>();
+  state->root = ctx.root;
+  state->source = memory + "/corvane-bench-template";
+  state->target = ctx.dir + "/tree-to-remove";
+  const TreeShape shape = Shape(ctx.quick);
+  Case c;
+  c.name = "remove() a tree on disk, against rm -rf";
+  c.units =
+      static_cast<double>(shape.topFolders) * (1 + shape.subFolders) * (shape.filesPerFolder + 1);
+  c.unit = "entries";
+  c.rounds = 5;
+  c.setup = [state, shape] {
+    RemoveAll(state->source);
+    state->made = MakeTree(state->source, shape);
+    state->targetNode = OpenNode(state->root, state->target);
+  };
+  c.prepare = [state] {
+    RemoveAll(state->target);
+    RunTool({"cp", "-r", state->source, state->target});
+    FlushFileSystems();
+  };
+  c.plugin = [state] { return NodeCall(state->targetNode, "remove", nullptr); };
+  c.baseline = [state] { return RunTool({"rm", "-rf", state->target}); };
+  c.finish = [state] { return !fs::exists(fs::symlink_status(state->target)); };
+  c.cleanup = [state] {
+    RemoveAll(state->target);
+    RemoveAll(state->source);
+  };
+  return c;
+}
+
+}  // namespace
+
+void AddCopyRemoveCases(Cases& cases, const Context& ctx) {
+  const std::string memory = MemoryFolder();
+  // The baselines are the POSIX tools; without them there is nothing to
+  // measure against.
+  if (memory.empty() || !RunTool({"true"})) return;
+  cases.push_back(
+      CopyCase(ctx, "copyTo a tree, memory to disk, against cp -r", memory, {"cp", "-r"}));
+  cases.push_back(
+      CopyCase(ctx, "copyTo a tree within one disk, against cp -r", ctx.dir, {"cp", "-r"}));
+  cases.push_back(
+      CopyCase(ctx, "copyTo a tree within one disk, against cp -al", ctx.dir, {"cp", "-al"}));
+  cases.push_back(RemoveCase(ctx, memory));
+}
+
+}  // namespace bench
