@@ -163,15 +163,16 @@ Case CopyCase(const Context& ctx, std::string name, std::string sourceTop,
   return c;
 }
 
-// remove() of a tree made anew (untimed) before every sample.
-Case RemoveCase(const Context& ctx, const std::string& memory) {
+// remove() of a tree in `place`, made anew (untimed) before every sample.
+Case RemoveCase(const Context& ctx, std::string name, const std::string& memory,
+                const std::string& place) {
   auto state = std::make_shared<TreeState>();
   state->root = ctx.root;
   state->source = memory + "/corvane-bench-template";
-  state->target = ctx.dir + "/tree-to-remove";
+  state->target = place + "/corvane-bench-removal";
   const TreeShape shape = Shape(ctx.quick);
   Case c;
-  c.name = "remove() a tree on disk, against rm -rf";
+  c.name = std::move(name);
   c.units =
       static_cast<double>(shape.topFolders) * (1 + shape.subFolders) * (shape.filesPerFolder + 1);
   c.unit = "entries";
@@ -209,7 +210,10 @@ void AddCopyRemoveCases(Cases& cases, const Context& ctx) {
       CopyCase(ctx, "copyTo a tree within one disk, against cp -r", ctx.dir, {"cp", "-r"}));
   cases.push_back(
       CopyCase(ctx, "copyTo a tree within one disk, against cp -al", ctx.dir, {"cp", "-al"}));
-  cases.push_back(RemoveCase(ctx, memory));
+  // On disk the time goes mostly to the file system's journal; in memory it
+  // shows what each removal costs in calls.
+  cases.push_back(RemoveCase(ctx, "remove() a tree on disk, against rm -rf", memory, ctx.dir));
+  cases.push_back(RemoveCase(ctx, "remove() a tree in memory, against rm -rf", memory, memory));
 }
 
 }  // namespace bench
