@@ -65,6 +65,22 @@ arch_of() {
   echo "${name##*-}"
 }
 
+# What the packages declare, before Wine (which asks no one for rights) runs
+# them: a per-user install that needs no elevation (word count bit 8 of the
+# summary, no ALLUSERS), for the architecture its name says, writing only
+# the current user's registry.
+for msi in "${msis[@]}"; do
+  arch=$(arch_of "$msi")
+  words=$(msiinfo suminfo "$msi" | sed -n 's/^Source: \([0-9]*\).*/\1/p')
+  [ -n "$words" ] && [ $((words & 8)) -ne 0 ] || fail "$(basename "$msi") asks for elevation (word count $words)"
+  ! msiinfo export "$msi" Property | grep -q '^ALLUSERS' || fail "$(basename "$msi") installs for all users"
+  platform=$arch
+  [ "$arch" = x86 ] && platform=Intel
+  msiinfo suminfo "$msi" | grep -qx "Template: $platform;1033" || fail "$(basename "$msi") is not an $arch package"
+  roots=$(msiinfo export "$msi" Registry | awk -F'\t' 'NR > 3 { print $2 }' | sort -u | tr '\n' ' ')
+  [ "$roots" = "1 " ] || fail "$(basename "$msi") writes registry roots other than HKCU: $roots"
+done
+
 # A run that failed half-way may have left packages installed.
 for i in "${!msis[@]}"; do
   "$wine_run" msiexec /x "$(windows "${msis[$i]}")" /qn >/dev/null 2>&1 || true
