@@ -9,11 +9,12 @@
 #   tools/setup.sh native     only what the Linux plug-in's build needs
 set -euo pipefail
 
-native=(g++ cmake ninja-build googletest libboost-dev pkg-config)
+# dpkg-dev and file: cpack's Debian package finds the library's dependencies with them.
+native=(g++ cmake ninja-build googletest libboost-dev pkg-config dpkg-dev file)
 browser=(libqt5webkit5-dev xvfb xauth)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386)
 # Fuzzers, the memory checker and the packages' builders.
-checks=(clang-16 libfuzzer-16-dev valgrind dpkg-dev wixl msitools)
+checks=(clang-16 libfuzzer-16-dev valgrind wixl msitools)
 
 case "${1:-all}" in
   native) want=("${native[@]}") ;;
