@@ -3,8 +3,8 @@
 #include <new>
 
 #include "framework/instance_life.h"
-#include "framework/npn.h"
 #include "framework/plugin.h"
+#include "framework/window_model.h"
 
 namespace {
 
@@ -35,14 +35,7 @@ NPError NPP_New(NPMIMEType, NPP instance, uint16_t, int16_t, char*[], char*[], N
     return NPERR_OUT_OF_MEMORY_ERROR;
   }
   instance->pdata = plugin;
-#if defined(CORVANE_ENTRY_GETENTRYPOINTS) && !defined(_WIN32)
-  // The macOS browsers draw nothing for us without a declared model; the
-  // values travel in the pointer argument.
-  NPN_SetValue(instance, NPPVpluginDrawingModel,
-               reinterpret_cast<void*>(static_cast<intptr_t>(NPDrawingModelCoreGraphics)));
-  NPN_SetValue(instance, NPPVpluginEventModel,
-               reinterpret_cast<void*>(static_cast<intptr_t>(NPEventModelCocoa)));
-#endif
+  DeclareWindowModel(instance);
   return NPERR_NO_ERROR;
 }
 
