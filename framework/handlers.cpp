@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "framework/drawing_models.h"
 #include "framework/instance_life.h"
 #include "framework/plugin.h"
-#include "framework/window_model.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ NPError NPP_New(NPMIMEType, NPP instance, uint16_t, int16_t, char*[], char*[], N
     return NPERR_OUT_OF_MEMORY_ERROR;
   }
   instance->pdata = plugin;
-  DeclareWindowModel(instance);
+  DeclareDrawingModels(instance);
   return NPERR_NO_ERROR;
 }
 

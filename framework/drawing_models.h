@@ -4,4 +4,4 @@
 
 #include "npapi/npapi.h"
 
-void DeclareWindowModel(NPP instance);
+void DeclareDrawingModels(NPP instance);

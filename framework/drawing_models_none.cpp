@@ -1,5 +1,5 @@
-#include "framework/window_model.h"
+#include "framework/drawing_models.h"
 
 // The Windows and Linux browsers need no declaration beyond windowlessness,
 // which every instance makes when it starts.
-void DeclareWindowModel(NPP) {}
+void DeclareDrawingModels(NPP) {}
