@@ -43,6 +43,13 @@ bool Failed() { return t_failed; }
 
 }  // namespace failing_allocator
 
+#if defined(_WIN32)
+// A Windows DLL links its C++ runtime statically and keeps its own operator
+// new; the plug-in's test build (plugin_failing_new.cpp) asks the program here
+// whether each of its allocations is to fail.
+extern "C" __declspec(dllexport) int CorvaneTestFailsAllocation() { return ShouldFail() ? 1 : 0; }
+#endif
+
 void* operator new(std::size_t size) { return AllocateOrThrow(size); }
 void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }

@@ -1,7 +1,9 @@
 // An allocator that fails on demand, for the plug-in's own allocations: a
 // program that links it replaces the global operator new, and so does every
 // plug-in library it loads that takes operator new from the C++ runtime
-// library (the Linux builds; the Windows DLLs link their runtime statically).
+// library (the Linux builds), or a Windows plug-in built with
+// plugin_failing_new.cpp, which asks the program (a DLL links its runtime
+// statically).
 // Allocations made inside the stand-in browser's functions never fail: they
 // are the browser's, not the plug-in's.
 #pragma once
