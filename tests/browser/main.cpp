@@ -25,6 +25,7 @@ bool parseOptions(const QStringList& args, Options& options) {
       if (!ok || options.timeoutMs <= 0) {
         return false;
       }
+      options.timeoutGiven = true;
     } else if (arg == QLatin1String("--show")) {
       options.show = true;
     } else if (arg == QLatin1String("--screenshot") && i + 1 < args.size()) {

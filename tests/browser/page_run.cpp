@@ -1,11 +1,11 @@
 #include "page_run.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
 #include <QWebFrame>
+#include <QWindow>
 
 #include "report.h"
 
@@ -24,7 +24,11 @@ int PageRun::run(const QUrl& url) {
   });
   QObject::connect(&m_bridge, &HarnessBridge::finished, &loop, [&] {
     m_doneMs = m_sinceStart.elapsed();
-    if (!m_window) loop.quit();
+    if (!m_window) {
+      loop.quit();
+    } else if (m_options.timeoutGiven) {
+      QTimer::singleShot(m_options.timeoutMs, m_window.get(), [&] { m_window->close(); });
+    }
   });
   if (m_options.show) {
     // A person takes their time: the window, not done() or a time limit,
@@ -33,8 +37,12 @@ int PageRun::run(const QUrl& url) {
     m_window->setPage(&m_page);
     m_window->resize(m_page.viewportSize());
     m_window->setWindowTitle(QStringLiteral("Corvane demo"));
-    QObject::connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
     m_window->show();
+    // Closing the window hides it; lastWindowClosed would come only from the
+    // application's own event loop, which this run does not use.
+    QObject::connect(m_window->windowHandle(), &QWindow::visibleChanged, &loop, [&](bool visible) {
+      if (!visible) loop.quit();
+    });
   } else {
     QTimer::singleShot(m_options.timeoutMs, &loop, [&] { loop.quit(); });
   }

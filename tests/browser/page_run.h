@@ -14,7 +14,9 @@
 
 struct Options {
   int timeoutMs = 15000;
-  bool show = false;   // in a window, until a person closes it
+  bool timeoutGiven = false;
+  bool show = false;   // in a window, until a person closes it (or, with a time
+                       // limit given, that long after the page is done)
   QString screenshot;  // PNG of the whole page at the end, when set
   QString page;
   QUrlQuery query;
