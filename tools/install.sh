@@ -13,7 +13,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CORVANE_INSTALL_BUILD:-$root/build/linux}
-package=browser-plugin-corvane
+package="browser-plugin-corvane"
 user=0 uninstall=0 plugin=""
 
 usage() {

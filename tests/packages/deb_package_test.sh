@@ -5,7 +5,7 @@
 #   deb_package_test.sh CPACK BUILD VERSION RUN_PAGE BROWSER PAGE
 set -euo pipefail
 cpack=$1 build=$2 version=$3 run_page=$4 browser=$5 page=$6
-package=browser-plugin-corvane
+package="browser-plugin-corvane"
 plugins=usr/lib/mozilla/plugins
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/corvane-deb.XXXXXX")
@@ -18,7 +18,7 @@ fail() {
 "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log"; fail "cpack did not build the package"; }
 debs=("$scratch/out"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, got: ${debs[*]}"
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then fail "expected one .deb, got: ${debs[*]}"; fi
 deb=${debs[0]}
 arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "${package}_${version}_${arch}.deb" ] || fail "package file $(basename "$deb")"

@@ -52,8 +52,8 @@ msiexec() {
 
 # check Installed|Removed <package index>
 check() {
-  local filter=Removed.*
-  [ "$1" = Installed ] && filter=Package/Installed.*
+  local filter='Removed.*'
+  [ "$1" = Installed ] && filter='Package/Installed.*'
   "$wine_run" "${checkers[$2]}" --gtest_filter="$filter" >"$scratch/check.log" 2>&1 ||
     { cat "$scratch/check.log"; fail "$1 check of $(basename "${msis[$2]}")"; }
   grep -E '^\[  (PASSED|FAILED) ' "$scratch/check.log" | sed "s|^|$(basename "${msis[$2]}") $1: |"
@@ -72,7 +72,9 @@ arch_of() {
 for msi in "${msis[@]}"; do
   arch=$(arch_of "$msi")
   words=$(msiinfo suminfo "$msi" | sed -n 's/^Source: \([0-9]*\).*/\1/p')
-  [ -n "$words" ] && [ $((words & 8)) -ne 0 ] || fail "$(basename "$msi") asks for elevation (word count $words)"
+  if [ -z "$words" ] || [ $((words & 8)) -eq 0 ]; then
+    fail "$(basename "$msi") asks for elevation (word count $words)"
+  fi
   ! msiinfo export "$msi" Property | grep -q '^ALLUSERS' || fail "$(basename "$msi") installs for all users"
   platform=$arch
   [ "$arch" = x86 ] && platform=Intel
