@@ -125,12 +125,16 @@ void RemoveAll(const std::string& path) {
   fs::remove_all(path, error);
 }
 
+// The run's own names outside its scratch folder, so that two runs at once
+// keep apart.
+std::string RunName(const Context& ctx) { return fs::path(ctx.dir).filename().string(); }
+
 // copyTo from `source` (made once) to `target` (gone before every sample).
 Case CopyCase(const Context& ctx, std::string name, std::string sourceTop,
               std::vector<std::string> tool) {
   auto state = std::make_shared<TreeState>();
   state->root = ctx.root;
-  state->source = sourceTop + "/corvane-bench-tree";
+  state->source = sourceTop + "/" + RunName(ctx) + "-tree";
   state->target = ctx.dir + "/tree-copy";
   const TreeShape shape = Shape(ctx.quick);
   Case c;
@@ -168,8 +172,8 @@ Case RemoveCase(const Context& ctx, std::string name, const std::string& memory,
                 const std::string& place) {
   auto state = std::make_shared<TreeState>();
   state->root = ctx.root;
-  state->source = memory + "/corvane-bench-template";
-  state->target = place + "/corvane-bench-removal";
+  state->source = memory + "/" + RunName(ctx) + "-template";
+  state->target = place + "/" + RunName(ctx) + "-removal";
   const TreeShape shape = Shape(ctx.quick);
   Case c;
   c.name = std::move(name);

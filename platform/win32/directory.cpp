@@ -96,6 +96,20 @@ bool IsReparsePoint(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
+
+// The path as the system took it: ".." and "." are resolved by their text
+// when a path is opened, so the parent of the result is the parent of what
+// was opened.
+std::string FullPath(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return WideToUtf8(full);
+}
 }  // namespace
 
 bool ListingIsASearch() { return true; }
@@ -124,7 +138,7 @@ Directory Directory::Open(const std::string& path, FinalLink finalLink) {
     SetLastError(refusal);
     return Directory();
   }
-  return Directory(reinterpret_cast<std::intptr_t>(handle), path);
+  return Directory(reinterpret_cast<std::intptr_t>(handle), FullPath(path));
 }
 
 Directory Directory::WorkingDirectory() { return Directory(kWorkingDirectory, std::string()); }
@@ -168,12 +182,15 @@ Directory Directory::OpenChild(const std::string& name) const {
 }
 
 Directory Directory::OpenParent() const {
-  const size_t separator = m_path.find_last_of('\\');
+  std::string own = m_path;
+  // A drive's root ("C:\\") keeps its separator; any other path drops them.
+  while (own.size() > 3 && own.back() == '\\') own.pop_back();
+  const size_t separator = own.find_last_of('\\');
   if (separator == std::string::npos) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return Directory();
   }
-  std::string parent = m_path.substr(0, separator);
+  std::string parent = own.substr(0, separator);
   // "C:" alone names the drive's working directory, not its root.
   if (parent.empty() || parent.back() == ':') parent += '\\';
   return Open(parent, FinalLink::Follow);

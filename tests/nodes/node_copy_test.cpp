@@ -136,6 +136,10 @@ TEST_F(NodeCopy, RefusesToCopyAFolderIntoItself) {
 
   ASSERT_TRUE(Done(Copy(source, dir.file("src2"))));
   EXPECT_EQ(Contents(dir.file("src2")), Contents(source));
+  // ".." leads out of the source as well as into it.
+  const std::string beside = In(In(In(source, "sub"), ".."), "..") + Separator() + "beside";
+  ASSERT_TRUE(Done(Copy(source, beside)));
+  EXPECT_EQ(Contents(dir.file("beside")), Contents(source));
   // A file is never entered, so a target beside it is fine.
   ASSERT_TRUE(Done(Copy(In(source, "file"), In(source, "file copy"))));
 }
