@@ -57,11 +57,7 @@ bool ReopenAbove(std::vector<Level>& levels) {
 bool TakeEntry(std::vector<Level>& levels) {
   Level& level = levels.back();
   const DirectoryEntry& entry = level.entries[level.next++];
-  EntryType type = entry.type;
-  if (type == EntryType::Unknown) {
-    const std::optional<EntryStatus> status = level.directory.Stat(entry.name);
-    type = status ? status->type : EntryType::File;
-  }
+  const EntryType type = KnownType(level.directory, entry);
   if (type != EntryType::Directory) {
     RemoveEntry(level.directory, entry.name, type);
     return true;
@@ -79,6 +75,12 @@ bool TakeEntry(std::vector<Level>& levels) {
 }
 
 }  // namespace
+
+EntryType KnownType(const Directory& directory, const DirectoryEntry& entry) {
+  if (entry.type != EntryType::Unknown) return entry.type;
+  const std::optional<EntryStatus> status = directory.Stat(entry.name);
+  return status ? status->type : EntryType::File;
+}
 
 bool RemoveEntry(const Directory& directory, const std::string& name, EntryType type) {
   if (type == EntryType::DirectoryLink) return directory.RemoveSubdirectory(name);

@@ -14,6 +14,11 @@
 // number of open handles. Raises nothing.
 bool rmdir_r(const std::string& path);
 
+// The entry's type as the listing gave it, or where it gave none (some file
+// systems do not), as the entry itself tells; a vanished entry reads as a
+// file, whose removal then simply fails.
+EntryType KnownType(const Directory& directory, const DirectoryEntry& entry);
+
 // Removes one entry that is no real directory, by its kind: a file, a special
 // file or a link, a directory link (Windows) as a link.
 bool RemoveEntry(const Directory& directory, const std::string& name, EntryType type);
