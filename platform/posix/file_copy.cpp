@@ -32,9 +32,9 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
 }
 
 ByteCopy ReadAndWrite(int in, int out) {
-  // The plug-in's calls arrive on one thread; the buffer is kept, not made
-  // anew for every file of a tree.
-  thread_local std::vector<char> buffer(kBufferSize);
+  // Kept, not made anew for every file of a tree. The browser calls the
+  // plug-in on its one main thread only, so no two copies share it.
+  static std::vector<char> buffer(kBufferSize);
   for (;;) {
     const ssize_t read = ::read(in, buffer.data(), buffer.size());
     if (read < 0 && errno == EINTR) continue;

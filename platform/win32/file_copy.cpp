@@ -95,7 +95,9 @@ FileHandle OpenForWriting(const std::string& target, bool* created) {
 }
 
 ByteCopy CopyBytes(const FileHandle& from, const FileHandle& to) {
-  thread_local std::vector<char> buffer(kBufferSize);
+  // Kept, not made anew for every file of a tree. The browser calls the
+  // plug-in on its one main thread only, so no two copies share it.
+  static std::vector<char> buffer(kBufferSize);
   for (;;) {
     DWORD read = 0;
     if (!ReadFile(Native(from.nativeHandle()), buffer.data(), kBufferSize, &read, nullptr)) {
