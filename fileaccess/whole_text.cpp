@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "fileaccess/charset.h"
+#include "platform/nul_search.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ class FirstNul {
   // Looks at bytes [from, to) of `block`, unless a NUL was found before.
   void Look(const char* block, uint64_t from, uint64_t to) {
     if (m_found || from >= to) return;
-    const void* nul = std::memchr(block + from, '\0', static_cast<size_t>(to - from));
+    const char* nul = FindNul(block + from, static_cast<size_t>(to - from));
     if (nul == nullptr) return;
     m_found = true;
-    m_at = static_cast<uint64_t>(static_cast<const char*>(nul) - block);
+    m_at = static_cast<uint64_t>(nul - block);
   }
   uint32_t TextLength(uint64_t length) const {
     return static_cast<uint32_t>(m_found ? m_at : length);

@@ -104,6 +104,23 @@ TEST_F(WholeTextTest, TheBytesDecideWhateverSizeWasReported) {
   }
 }
 
+TEST_F(WholeTextTest, TheTextEndsAtItsFirstNulWhereverThatIs) {
+  // Every offset in and around the first words, from every alignment the
+  // mark leaves, with a second NUL behind the first.
+  for (const std::string& head : {std::string(), kMark}) {
+    for (size_t at = 0; at < 80; ++at) {
+      std::string content = Pattern(100, static_cast<unsigned>(at));
+      content[at] = '\0';
+      content[90] = '\0';
+      content = head + content;
+      std::string text;
+      ASSERT_EQ(ReadAs(content, content.size(), UINT32_MAX - 1, &text),
+                FileContent::Outcome::complete);
+      EXPECT_EQ(text.size(), at) << "NUL at " << at << (head.empty() ? "" : " after a mark");
+    }
+  }
+}
+
 TEST_F(WholeTextTest, ASizeBeyondTheLimitFailsBeforeReading) {
   struct Case {
     std::string content;
