@@ -43,6 +43,22 @@ TEST_F(WindowsOperations, MoveToNeverReplacesAFile) {
   EXPECT_EQ(Text(node, "path"), dir.file("a.txt"));
 }
 
+// A folder that another program holds open without sharing cannot be
+// listed; the copy stops with the Windows listing's message, naming it.
+TEST_F(WindowsOperations, AFolderThatCannotBeListedStopsTheCopy) {
+  fs::create_directories(fs::u8path(dir.file("tree\\held\\inner")));
+  WriteWholeFile(dir.file("tree\\held\\file.txt"), "file");
+  const HANDLE held =
+      CreateFileW(fs::u8path(dir.file("tree\\held")).wstring().c_str(), GENERIC_READ, 0, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const Outcome copied = Run(Node(dir.file("tree")), "copyTo", {Node(dir.file("copy"))});
+  CloseHandle(held);
+  EXPECT_TRUE(Refused(
+      copied, Filled("NodeObject::copyTo: Can not list files in node %s", dir.file("tree\\held"))));
+  EXPECT_TRUE(fs::is_directory(fs::u8path(dir.file("copy\\held"))));
+}
+
 TEST_F(WindowsOperations, RemovesTrees) {
   fs::create_directories(fs::u8path(dir.file("tree\\a\\b")));
   fs::create_directories(fs::u8path(dir.file("tree\\empty")));
