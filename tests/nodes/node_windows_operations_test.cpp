@@ -99,6 +99,22 @@ TEST_F(WindowsOperations, ATreeWithReadOnlyEntriesAndALinkOutside) {
   EXPECT_FALSE(PathExists(tree + "\\ro-folder\\file.txt"));
 }
 
+// A copy takes a link as a link: it makes one where the system can, and
+// otherwise fails on it (Wine can neither read a Linux-made link's text nor
+// make a link); it never copies what the link points to.
+TEST_F(WindowsOperations, ACopyNeverEntersALinkToAFolder) {
+  const std::string tree = Linked("copy") + "\\tree";
+  const std::string copy = dir.file("copy");
+  const Outcome copied = Run(Node(tree), "copyTo", {Node(copy)});
+  if (!copied.ok) {
+    const std::string onLink[] = {
+        Filled("NodeObject::copyTo: Can not read file %s", tree + "\\link"),
+        Filled("NodeObject::copyTo: Can not write to file %s", copy + "\\link")};
+    EXPECT_TRUE(copied.exception == onLink[0] || copied.exception == onLink[1]) << copied.exception;
+  }
+  EXPECT_FALSE(PathExists(copy + "\\link\\keep.txt"));
+}
+
 TEST_F(WindowsOperations, ANodeThatIsALinkIsNeverEntered) {
   const std::string top = Linked("node");
   Remove(top + "\\tree\\link");
