@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "bench/cases.h"
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir =
       std::filesystem::path(o.dir.empty() ? std::filesystem::temp_directory_path().string()
                                           : o.dir) /
-      ("corvane-bench-" + std::to_string(std::rand() ^ static_cast<int>(std::time(nullptr))));
+      // Unseeded rand() gives every run the same number: two runs started in
+      // one second would share (and remove) one folder.
+      ("corvane-bench-" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(dir, error);
   if (error) {
     std::fprintf(stderr, "cannot make %s\n", dir.string().c_str());
