@@ -127,6 +127,9 @@ class Directory {
   Directory(std::intptr_t handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
   void Close();
 
-  std::intptr_t m_handle = -1;
+  // Both systems' "no handle": -1 as a descriptor and INVALID_HANDLE_VALUE.
+  static constexpr std::intptr_t kClosed = -1;
+
+  std::intptr_t m_handle = kClosed;
   std::string m_path;  // Windows only: the search and the path calls need it
 };

@@ -12,7 +12,6 @@
 #include "platform/file_open.h"
 
 namespace {
-constexpr int kClosed = -1;
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
@@ -67,23 +66,6 @@ Directory Directory::Open(const std::string& path, FinalLink finalLink) {
 }
 
 Directory Directory::WorkingDirectory() { return Directory(AT_FDCWD, std::string()); }
-
-Directory::~Directory() { Close(); }
-
-Directory::Directory(Directory&& other) noexcept
-    : m_handle(other.m_handle), m_path(std::move(other.m_path)) {
-  other.m_handle = kClosed;
-}
-
-Directory& Directory::operator=(Directory&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_handle = other.m_handle;
-    m_path = std::move(other.m_path);
-    other.m_handle = kClosed;
-  }
-  return *this;
-}
 
 void Directory::Close() {
   if (Descriptor(m_handle) >= 0) close(Descriptor(m_handle));

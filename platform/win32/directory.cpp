@@ -13,7 +13,6 @@
 // replace it, and a path joined to it keeps naming an entry of that very
 // directory.
 namespace {
-const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
 constexpr std::intptr_t kWorkingDirectory = 0;  // no handle; entries are whole paths
 
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
@@ -142,23 +141,6 @@ Directory Directory::Open(const std::string& path, FinalLink finalLink) {
 }
 
 Directory Directory::WorkingDirectory() { return Directory(kWorkingDirectory, std::string()); }
-
-Directory::~Directory() { Close(); }
-
-Directory::Directory(Directory&& other) noexcept
-    : m_handle(other.m_handle), m_path(std::move(other.m_path)) {
-  other.m_handle = kClosed;
-}
-
-Directory& Directory::operator=(Directory&& other) noexcept {
-  if (this != &other) {
-    Close();
-    m_handle = other.m_handle;
-    m_path = std::move(other.m_path);
-    other.m_handle = kClosed;
-  }
-  return *this;
-}
 
 void Directory::Close() {
   if (m_handle != kClosed && m_handle != kWorkingDirectory) CloseHandle(Native(m_handle));
