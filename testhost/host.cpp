@@ -211,6 +211,26 @@ struct HostTable {
   }
 };
 
+const char* FnName(Fn fn) {
+  switch (fn) {
+    case Fn::memalloc:
+      return "NPN_MemAlloc";
+    case Fn::getvalue:
+      return "NPN_GetValue";
+    case Fn::setvalue:
+      return "NPN_SetValue";
+    case Fn::createobject:
+      return "NPN_CreateObject";
+    case Fn::getproperty:
+      return "NPN_GetProperty";
+    case Fn::hasproperty:
+      return "NPN_HasProperty";
+    case Fn::getstringidentifier:
+      return "NPN_GetStringIdentifier";
+  }
+  return "?";
+}
+
 Host& Host::get() {
   static Host* host = new Host();  // never destroyed: plug-in objects may outlive tests
   return *host;
@@ -364,9 +384,47 @@ void Host::clearFailures() {
   m_actionsAt.clear();
 }
 
+void Host::clearSweptFault() {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_failAnyAt = 0;
+  m_anyFired = false;
+}
+
+void Host::failNthOfAny(int n) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_failAnyAt = m_anyCalls + n;
+  m_anyFired = false;
+}
+
+bool Host::sweptFaultFired() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_anyFired;
+}
+
+Fn Host::sweptFunction() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_anyFunction;
+}
+
+int Host::failableCalls() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_anyCalls;
+}
+
+Fn Host::failableCall(int number) const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_anyLog.at(static_cast<size_t>(number - 1));
+}
+
 bool Host::shouldFail(Fn fn) {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   const int call = ++m_calls[fn];
+  m_anyLog.push_back(fn);
+  if (++m_anyCalls == m_failAnyAt) {
+    m_anyFired = true;
+    m_anyFunction = fn;
+    return true;
+  }
   auto& pending = m_failAt[fn];
   for (auto it = pending.begin(); it != pending.end(); ++it) {
     if (*it == call) {
@@ -441,6 +499,10 @@ void Host::reset() {
   m_actionsAt.clear();
   m_endedInstances.clear();
   m_endedInCall = false;
+  m_anyCalls = 0;
+  m_anyLog.clear();
+  m_failAnyAt = 0;
+  m_anyFired = false;
   setValueCalls.clear();
   AsHost(m_localStorage)->properties.clear();
 }

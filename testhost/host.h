@@ -31,6 +31,8 @@ enum class Fn {
 // called (a test allocator fails only the plug-in's own allocations).
 bool InBrowserFunction();
 
+const char* FnName(Fn fn);
+
 struct SetValueCall {
   NPP instance;
   NPPVariable variable;
@@ -96,6 +98,18 @@ class Host {
   void checkNotAfterEnd(const char* function);
   void startCall();
 
+  // The nth call (1 = the next one) from now of any function that can fail
+  // fails; the fault sweep steps n through a scenario's calls.
+  void failNthOfAny(int n);
+  // Whether that call came, and which function it reached. clearFailures
+  // leaves the sweep's failure to clearSweptFault.
+  bool sweptFaultFired() const;
+  Fn sweptFunction() const;
+  void clearSweptFault();
+  // Calls of functions that can fail since the last reset, in order.
+  int failableCalls() const;
+  Fn failableCall(int number) const;  // 1-based
+
   // --- calls the plug-in made ---------------------------------------------
   std::vector<SetValueCall> setValueCalls;
   int callCount(Fn fn) const;
@@ -126,6 +140,11 @@ class Host {
   std::map<Fn, std::vector<std::pair<int, std::function<void()>>>> m_actionsAt;
   std::set<NPP> m_endedInstances;
   bool m_endedInCall = false;
+  int m_anyCalls = 0;
+  std::vector<Fn> m_anyLog;
+  int m_failAnyAt = 0;  // 0: no sweep fault armed
+  bool m_anyFired = false;
+  Fn m_anyFunction = Fn::memalloc;
   NPObject* m_window = nullptr;
   NPObject* m_localStorage = nullptr;
   friend struct HostTable;

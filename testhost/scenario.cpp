@@ -13,9 +13,11 @@ void Scenario::SetUp() {
   ASSERT_EQ(instance->newError(), NPERR_NO_ERROR);
   root = instance->scriptable();
   ASSERT_TRUE(root.isObject());
+  m_sweep.begin();
 }
 
 void Scenario::TearDown() {
+  m_sweep.end();
   root = Value();
   instance.reset();
   library.reset();

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "testhost/fault_sweep.h"
 #include "testhost/host.h"
 #include "testhost/instance.h"
 #include "testhost/plugin_library.h"
@@ -31,6 +32,7 @@ class Scenario : public ::testing::Test {
  private:
   size_t m_blocksBefore = 0;
   size_t m_objectsBefore = 0;
+  FaultSweep m_sweep;
 };
 
 }  // namespace testhost

@@ -1,5 +1,7 @@
 #include "testhost/script.h"
 
+#include <functional>
+
 #include "testhost/host.h"
 
 namespace testhost {
@@ -15,10 +17,36 @@ std::vector<NPVariant> Arguments(const std::vector<Value>& args) {
   return out;
 }
 
+bool gRecording = false;
+std::vector<CallRecord> gRecord;
+
+// Long strings (whole files) are kept as their size and a digest.
+std::string Answer(const Value& value) {
+  if (!value.isString() || value.asString().size() <= 200) return value.describe();
+  return "string of " + std::to_string(value.asString().size()) + " bytes, digest " +
+         std::to_string(std::hash<std::string>()(value.asString()));
+}
+
+// The browser's state before a driver call, to tell what happened during it.
+struct Before {
+  bool fired = Host::get().sweptFaultFired();
+  int calls = Host::get().failableCalls();
+};
+
+void Note(std::string call, bool ok, std::string answer, std::string exception,
+          const Before& before) {
+  if (!gRecording) return;
+  const Host& host = Host::get();
+  gRecord.push_back({std::move(call), ok, std::move(answer), std::move(exception),
+                     !before.fired && host.sweptFaultFired(), before.calls + 1,
+                     host.failableCalls() + 1});
+}
+
 // Runs one call into the plug-in and collects what script would see.
 template <typename F>
-Outcome Run(F call) {
+Outcome Run(const std::string& what, F call) {
   Host::get().startCall();
+  const Before before;
   Host::get().takeExceptions();
   NPVariant result;
   result.type = NPVariantType_Void;
@@ -28,14 +56,24 @@ Outcome Run(F call) {
   if (out.ok) out.value = Value::Adopt(result);
   std::vector<std::string> raised = Host::get().takeExceptions();
   if (!raised.empty()) out.exception = raised.back();
+  Note(what, out.ok, out.ok ? Answer(out.value) : "", out.exception, before);
   return out;
+}
+
+// A call whose answer is the plug-in's bool alone.
+template <typename F>
+bool Ask(const std::string& what, F call) {
+  const Before before;
+  const bool answer = call();
+  Note(what, answer, "", "", before);
+  return answer;
 }
 
 }  // namespace
 
 Outcome Invoke(const Value& object, const std::string& method, const std::vector<Value>& args) {
   std::vector<NPVariant> argv = Arguments(args);
-  return Run([&](NPVariant* r) {
+  return Run("invoke " + method, [&](NPVariant* r) {
     return ClassOf(object)->invoke(object.asObject(), Id(method), argv.data(),
                                    static_cast<uint32_t>(argv.size()), r);
   });
@@ -52,7 +90,7 @@ Outcome Call(const Value& object, const std::string& method, const std::vector<V
 
 Outcome InvokeDefault(const Value& object, const std::vector<Value>& args) {
   std::vector<NPVariant> argv = Arguments(args);
-  return Run([&](NPVariant* r) {
+  return Run("invokeDefault", [&](NPVariant* r) {
     return ClassOf(object)->invokeDefault(object.asObject(), argv.data(),
                                           static_cast<uint32_t>(argv.size()), r);
   });
@@ -60,14 +98,14 @@ Outcome InvokeDefault(const Value& object, const std::vector<Value>& args) {
 
 Outcome Construct(const Value& object, const std::vector<Value>& args) {
   std::vector<NPVariant> argv = Arguments(args);
-  return Run([&](NPVariant* r) {
+  return Run("construct", [&](NPVariant* r) {
     return ClassOf(object)->construct(object.asObject(), argv.data(),
                                       static_cast<uint32_t>(argv.size()), r);
   });
 }
 
 Outcome GetRaw(const Value& object, const std::string& property) {
-  return Run([&](NPVariant* r) {
+  return Run("getProperty " + property, [&](NPVariant* r) {
     return ClassOf(object)->getProperty(object.asObject(), Id(property), r);
   });
 }
@@ -83,27 +121,44 @@ Outcome Get(const Value& object, const std::string& property) {
 
 bool Set(const Value& object, const std::string& property, const Value& value) {
   NPVariant v = value.variant();
-  return ClassOf(object)->setProperty(object.asObject(), Id(property), &v);
+  return Ask("setProperty " + property,
+             [&] { return ClassOf(object)->setProperty(object.asObject(), Id(property), &v); });
 }
 
 bool Remove(const Value& object, const std::string& property) {
-  return ClassOf(object)->removeProperty(object.asObject(), Id(property));
+  return Ask("removeProperty " + property,
+             [&] { return ClassOf(object)->removeProperty(object.asObject(), Id(property)); });
 }
 
 bool Enumerate(const Value& object) {
   NPIdentifier* ids = nullptr;
   uint32_t count = 0;
-  const bool ok = ClassOf(object)->enumerate(object.asObject(), &ids, &count);
+  const bool ok =
+      Ask("enumerate", [&] { return ClassOf(object)->enumerate(object.asObject(), &ids, &count); });
   if (ok) Host::get().free(ids);
   return ok;
 }
 
 bool HasMethod(const Value& object, const std::string& method) {
-  return ClassOf(object)->hasMethod(object.asObject(), Id(method));
+  return Ask("hasMethod " + method,
+             [&] { return ClassOf(object)->hasMethod(object.asObject(), Id(method)); });
 }
 
 bool HasProperty(const Value& object, const std::string& property) {
-  return ClassOf(object)->hasProperty(object.asObject(), Id(property));
+  return Ask("hasProperty " + property,
+             [&] { return ClassOf(object)->hasProperty(object.asObject(), Id(property)); });
+}
+
+void StartCallRecord() {
+  gRecord.clear();
+  gRecording = true;
+}
+
+std::vector<CallRecord> StopCallRecord() {
+  gRecording = false;
+  std::vector<CallRecord> taken;
+  taken.swap(gRecord);
+  return taken;
 }
 
 }  // namespace testhost

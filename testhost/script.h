@@ -34,4 +34,20 @@ bool Enumerate(const Value& object);
 bool HasMethod(const Value& object, const std::string& method);
 bool HasProperty(const Value& object, const std::string& property);
 
+// What each driver call answered, kept while a record runs, so that a run of a
+// scenario can be held against another run of it.
+struct CallRecord {
+  std::string call;       // "invoke openNode", "getProperty path", ...
+  bool ok = false;        // the plug-in's answer
+  std::string answer;     // the result as describe() gives it, when ok
+  std::string exception;  // as in Outcome
+  bool faulted = false;   // the sweep's failing browser call came during this call
+  // The browser calls that can fail made during this call, by their numbers
+  // (Host::failableCall): first, and one past the last.
+  int firstBrowserCall = 0;
+  int endBrowserCall = 0;
+};
+void StartCallRecord();
+std::vector<CallRecord> StopCallRecord();
+
 }  // namespace testhost

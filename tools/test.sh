@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test:
-#   linux        the native build, its tests and the real-browser pages (QtWebKit under Xvfb)
+#   linux        the native build, its tests and the real-browser pages (QtWebKit under Xvfb),
+#                and every stand-in browser scenario as a fault sweep (testhost/fault_sweep.h)
 #   linux-asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   linux-tsan   the same tests under ThreadSanitizer (the bridge's pump is the threaded part)
 #   macos-entry  the Linux build with the macOS entry points
@@ -44,11 +45,16 @@ junit_counts() {
     END { if (pending) failed++; if (NR) print passed + 0, failed + 0, skipped + 0 }' "$1"
 }
 
-# The real browser loads only a plain Linux build of the plug-in.
+# The real browser loads only a plain Linux build of the plug-in. The fault
+# sweeps run natively and under ASan; under Wine only the bridge is swept, as
+# only the Windows builds have it.
 exclude_for() {
   case "$1" in
-    linux | win32 | win64) echo "" ;;
-    *) echo "-LE browser" ;;
+    linux) echo "" ;;
+    linux-asan) echo "-LE browser" ;;
+    win64) echo "-LE fault-sweep-npostrel" ;;
+    win32) echo "-LE fault-sweep" ;;
+    *) echo "-LE browser|fault-sweep" ;;
   esac
 }
 
