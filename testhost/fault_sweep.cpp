@@ -58,9 +58,12 @@ bool SameAnswer(const CallRecord& a, const CallRecord& b) {
 // without the refusal, or failing with a text that fits the refusal. A read
 // of a node's property runs the node's own code, so any refusal met there
 // surfaces as the unread property.
-bool FitsTheRefusal(Fn fn, const CallRecord& before, const CallRecord& now) {
+bool FitsTheRefusal(Fn fn, bool pageSettings, const CallRecord& before, const CallRecord& now) {
   if (SameAnswer(before, now) && Comparable(before.exception) == Comparable(now.exception))
     return true;
+  // An unread setting of the page is no error: the call goes on with its
+  // default and may succeed with another answer.
+  if (pageSettings && now.ok && now.exception.empty()) return true;
   const std::string& text = now.exception;
   if (fn == Fn::getvalue) {
     // Without the window no exception can be raised: only the text is lost.
@@ -112,7 +115,8 @@ void Plan(Progress& progress, int setUpCalls) {
   }
 }
 
-void CheckFaultedCall(const Progress& progress, const std::vector<CallRecord>& record, Fn fn) {
+void CheckFaultedCall(const Progress& progress, const std::vector<CallRecord>& record, Fn fn,
+                      bool pageSettings) {
   for (size_t i = 0; i < record.size(); ++i) {
     if (!record[i].faulted) continue;
     const CallRecord& now = record[i];
@@ -123,7 +127,7 @@ void CheckFaultedCall(const Progress& progress, const std::vector<CallRecord>& r
       return;
     }
     const CallRecord& before = progress.clean[i];
-    if (FitsTheRefusal(fn, before, now)) return;
+    if (FitsTheRefusal(fn, pageSettings, before, now)) return;
     ADD_FAILURE() << "fault sweep, failing " << FnName(fn) << " (browser call "
                   << progress.plan[progress.next] << "): " << Describe(now)
                   << "; without the failure " << Describe(before);
@@ -170,13 +174,14 @@ void FaultSweep::begin() {
   if (progress.done) return;
   gRanThisIteration = true;
   m_begun = true;
+  Host::get().restartFailableLog();
   m_setUpCalls = Host::get().failableCalls();
   if (progress.cleanRunDone) {
     m_mute = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
         ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &m_muted);
     Host::get().failNthOfAny(progress.plan[progress.next]);
   }
-  StartCallRecord();
+  StartCallRecord(progress.cleanRunDone);
 }
 
 void FaultSweep::end() {
@@ -186,6 +191,7 @@ void FaultSweep::end() {
   Host& host = Host::get();
   const bool fired = host.sweptFaultFired();
   const Fn fn = host.sweptFunction();
+  const bool pageSettings = host.sweptFaultOnPageSettings();
   host.clearSweptFault();
   const bool muted = m_mute != nullptr;
   m_mute.reset();
@@ -203,7 +209,7 @@ void FaultSweep::end() {
   }
   if (fired) {
     ++progress.injected;
-    CheckFaultedCall(progress, record, fn);
+    CheckFaultedCall(progress, record, fn, pageSettings);
   } else {
     ADD_FAILURE() << "fault sweep: browser call " << progress.plan[progress.next]
                   << " never came; the scenario made fewer calls than as written";

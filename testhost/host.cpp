@@ -129,7 +129,7 @@ struct HostTable {
   }
 
   static NPIdentifier GetStringIdentifier(const NPUTF8* name) {
-    if (Host::get().shouldFail(Fn::getstringidentifier)) return nullptr;
+    if (Host::get().shouldFail(Fn::getstringidentifier, nullptr, name)) return nullptr;
     return Host::get().identifier(name ? name : "");
   }
   static void GetStringIdentifiers(const NPUTF8** names, int32_t count, NPIdentifier* out) {
@@ -165,7 +165,7 @@ struct HostTable {
   }
   static bool GetProperty(NPP npp, NPObject* o, NPIdentifier name, NPVariant* result) {
     Host::get().checkInstance(npp, "NPN_GetProperty");
-    if (Host::get().shouldFail(Fn::getproperty)) return false;
+    if (Host::get().shouldFail(Fn::getproperty, o)) return false;
     Host::get().runDueActions(Fn::getproperty);
     if (!o || !o->_class || !o->_class->getProperty) return false;
     result->type = NPVariantType_Void;
@@ -183,7 +183,7 @@ struct HostTable {
   }
   static bool HasProperty(NPP npp, NPObject* o, NPIdentifier name) {
     Host::get().checkInstance(npp, "NPN_HasProperty");
-    if (Host::get().shouldFail(Fn::hasproperty)) return false;
+    if (Host::get().shouldFail(Fn::hasproperty, o)) return false;
     Host::get().runDueActions(Fn::hasproperty);
     return o && o->_class && o->_class->hasProperty &&
            IntoPlugin(o, [&] { return o->_class->hasProperty(o, name); });
@@ -411,18 +411,33 @@ int Host::failableCalls() const {
   return m_anyCalls;
 }
 
-Fn Host::failableCall(int number) const {
+void Host::restartFailableLog() {
   std::lock_guard<std::recursive_mutex> g(m_lock);
-  return m_anyLog.at(static_cast<size_t>(number - 1));
+  m_anyLog.clear();
+  m_anyLogStart = m_anyCalls;
 }
 
-bool Host::shouldFail(Fn fn) {
+Fn Host::failableCall(int number) const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_anyLog.at(static_cast<size_t>(number - m_anyLogStart - 1));
+}
+
+bool Host::sweptFaultOnPageSettings() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_anyFired && m_anyOnSettings;
+}
+
+bool Host::shouldFail(Fn fn, NPObject* target, const char* identifier) {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   const int call = ++m_calls[fn];
   m_anyLog.push_back(fn);
   if (++m_anyCalls == m_failAnyAt) {
     m_anyFired = true;
     m_anyFunction = fn;
+    const auto& settings = AsHost(m_localStorage)->properties;
+    m_anyOnSettings = (target != nullptr && (target == m_window || target == m_localStorage)) ||
+                      (identifier != nullptr && (std::string(identifier) == "localStorage" ||
+                                                 settings.count(identifier) != 0));
     return true;
   }
   auto& pending = m_failAt[fn];
@@ -499,10 +514,6 @@ void Host::reset() {
   m_actionsAt.clear();
   m_endedInstances.clear();
   m_endedInCall = false;
-  m_anyCalls = 0;
-  m_anyLog.clear();
-  m_failAnyAt = 0;
-  m_anyFired = false;
   setValueCalls.clear();
   AsHost(m_localStorage)->properties.clear();
 }

@@ -78,7 +78,9 @@ class Host {
   // The nth call (1 = the next one) of `fn` from now on fails.
   void failNth(Fn fn, int n);
   void clearFailures();
-  bool shouldFail(Fn fn);
+  // `target`: the object a property call asks about; `identifier`: the name
+  // an identifier is asked for.
+  bool shouldFail(Fn fn, NPObject* target = nullptr, const char* identifier = nullptr);
 
   // --- page script that runs inside a browser function ---------------------
   // At the nth call (1 = the next one) of `fn` from now on, `action` runs
@@ -105,10 +107,17 @@ class Host {
   // leaves the sweep's failure to clearSweptFault.
   bool sweptFaultFired() const;
   Fn sweptFunction() const;
+  // The refused call read the page's window or its localStorage, or asked for
+  // the identifier of "localStorage" or of a key stored there: settings that
+  // may be missing, so a refusal there may leave the defaults at work.
+  bool sweptFaultOnPageSettings() const;
   void clearSweptFault();
-  // Calls of functions that can fail since the last reset, in order.
+  // Calls of functions that can fail, numbered from 1 for the process (a
+  // reset keeps the count, so that a scenario may reset midway), and the
+  // function of each since the log was restarted.
   int failableCalls() const;
-  Fn failableCall(int number) const;  // 1-based
+  void restartFailableLog();
+  Fn failableCall(int number) const;
 
   // --- calls the plug-in made ---------------------------------------------
   std::vector<SetValueCall> setValueCalls;
@@ -142,9 +151,11 @@ class Host {
   bool m_endedInCall = false;
   int m_anyCalls = 0;
   std::vector<Fn> m_anyLog;
+  int m_anyLogStart = 0;
   int m_failAnyAt = 0;  // 0: no sweep fault armed
   bool m_anyFired = false;
   Fn m_anyFunction = Fn::memalloc;
+  bool m_anyOnSettings = false;
   NPObject* m_window = nullptr;
   NPObject* m_localStorage = nullptr;
   friend struct HostTable;

@@ -19,6 +19,7 @@ std::vector<NPVariant> Arguments(const std::vector<Value>& args) {
 
 bool gRecording = false;
 std::vector<CallRecord> gRecord;
+bool gTolerant = false;
 
 // Long strings (whole files) are kept as their size and a digest.
 std::string Answer(const Value& value) {
@@ -40,6 +41,20 @@ void Note(std::string call, bool ok, std::string answer, std::string exception,
   gRecord.push_back({std::move(call), ok, std::move(answer), std::move(exception),
                      !before.fired && host.sweptFaultFired(), before.calls + 1,
                      host.failableCalls() + 1});
+}
+
+// What script sees when it calls into what is no object: a TypeError, not a
+// call. Only a scenario whose answers change on purpose goes on past it.
+bool NotAnObject(const Value& object) {
+  if (object.isObject() || !gTolerant) return false;
+  Note("call on " + object.describe(), false, "", "<not an object>", {});
+  return true;
+}
+
+Outcome TypeError() {
+  Outcome out;
+  out.exception = "<not an object>";
+  return out;
 }
 
 // Runs one call into the plug-in and collects what script would see.
@@ -72,6 +87,7 @@ bool Ask(const std::string& what, F call) {
 }  // namespace
 
 Outcome Invoke(const Value& object, const std::string& method, const std::vector<Value>& args) {
+  if (NotAnObject(object)) return TypeError();
   std::vector<NPVariant> argv = Arguments(args);
   return Run("invoke " + method, [&](NPVariant* r) {
     return ClassOf(object)->invoke(object.asObject(), Id(method), argv.data(),
@@ -80,6 +96,7 @@ Outcome Invoke(const Value& object, const std::string& method, const std::vector
 }
 
 Outcome Call(const Value& object, const std::string& method, const std::vector<Value>& args) {
+  if (NotAnObject(object)) return TypeError();
   if (!HasMethod(object, method)) {
     Outcome out;
     out.exception = "<no method " + method + ">";
@@ -89,6 +106,7 @@ Outcome Call(const Value& object, const std::string& method, const std::vector<V
 }
 
 Outcome InvokeDefault(const Value& object, const std::vector<Value>& args) {
+  if (NotAnObject(object)) return TypeError();
   std::vector<NPVariant> argv = Arguments(args);
   return Run("invokeDefault", [&](NPVariant* r) {
     return ClassOf(object)->invokeDefault(object.asObject(), argv.data(),
@@ -97,6 +115,7 @@ Outcome InvokeDefault(const Value& object, const std::vector<Value>& args) {
 }
 
 Outcome Construct(const Value& object, const std::vector<Value>& args) {
+  if (NotAnObject(object)) return TypeError();
   std::vector<NPVariant> argv = Arguments(args);
   return Run("construct", [&](NPVariant* r) {
     return ClassOf(object)->construct(object.asObject(), argv.data(),
@@ -105,12 +124,14 @@ Outcome Construct(const Value& object, const std::vector<Value>& args) {
 }
 
 Outcome GetRaw(const Value& object, const std::string& property) {
+  if (NotAnObject(object)) return TypeError();
   return Run("getProperty " + property, [&](NPVariant* r) {
     return ClassOf(object)->getProperty(object.asObject(), Id(property), r);
   });
 }
 
 Outcome Get(const Value& object, const std::string& property) {
+  if (NotAnObject(object)) return TypeError();
   if (!HasProperty(object, property)) {
     Outcome out;
     out.ok = true;  // undefined
@@ -120,17 +141,20 @@ Outcome Get(const Value& object, const std::string& property) {
 }
 
 bool Set(const Value& object, const std::string& property, const Value& value) {
+  if (NotAnObject(object)) return false;
   NPVariant v = value.variant();
   return Ask("setProperty " + property,
              [&] { return ClassOf(object)->setProperty(object.asObject(), Id(property), &v); });
 }
 
 bool Remove(const Value& object, const std::string& property) {
+  if (NotAnObject(object)) return false;
   return Ask("removeProperty " + property,
              [&] { return ClassOf(object)->removeProperty(object.asObject(), Id(property)); });
 }
 
 bool Enumerate(const Value& object) {
+  if (NotAnObject(object)) return false;
   NPIdentifier* ids = nullptr;
   uint32_t count = 0;
   const bool ok =
@@ -140,22 +164,26 @@ bool Enumerate(const Value& object) {
 }
 
 bool HasMethod(const Value& object, const std::string& method) {
+  if (NotAnObject(object)) return false;
   return Ask("hasMethod " + method,
              [&] { return ClassOf(object)->hasMethod(object.asObject(), Id(method)); });
 }
 
 bool HasProperty(const Value& object, const std::string& property) {
+  if (NotAnObject(object)) return false;
   return Ask("hasProperty " + property,
              [&] { return ClassOf(object)->hasProperty(object.asObject(), Id(property)); });
 }
 
-void StartCallRecord() {
+void StartCallRecord(bool tolerant) {
   gRecord.clear();
   gRecording = true;
+  gTolerant = tolerant;
 }
 
 std::vector<CallRecord> StopCallRecord() {
   gRecording = false;
+  gTolerant = false;
   std::vector<CallRecord> taken;
   taken.swap(gRecord);
   return taken;

@@ -47,7 +47,10 @@ struct CallRecord {
   int firstBrowserCall = 0;
   int endBrowserCall = 0;
 };
-void StartCallRecord();
+// A tolerant record is for a run whose answers change on purpose: a call on
+// what is no object then fails with "<not an object>", as script's TypeError
+// would, where it otherwise throws and ends the scenario.
+void StartCallRecord(bool tolerant);
 std::vector<CallRecord> StopCallRecord();
 
 }  // namespace testhost
