@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test:
 #   linux        the native build, its tests and the real-browser pages (QtWebKit under Xvfb),
-#                and every stand-in browser scenario as a fault sweep (testhost/fault_sweep.h)
+#                every stand-in browser scenario as a fault sweep (testhost/fault_sweep.h),
+#                and each test program under valgrind's memcheck
 #   linux-asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   linux-tsan   the same tests under ThreadSanitizer (the bridge's pump is the threaded part)
 #   macos-entry  the Linux build with the macOS entry points
@@ -47,14 +48,14 @@ junit_counts() {
 
 # The real browser loads only a plain Linux build of the plug-in. The fault
 # sweeps run natively and under ASan; under Wine only the bridge is swept, as
-# only the Windows builds have it.
+# only the Windows builds have it. valgrind runs the native build's programs.
 exclude_for() {
   case "$1" in
     linux) echo "" ;;
     linux-asan) echo "-LE browser" ;;
     win64) echo "-LE fault-sweep-npostrel" ;;
     win32) echo "-LE fault-sweep" ;;
-    *) echo "-LE browser|fault-sweep" ;;
+    *) echo "-LE browser|fault-sweep|memcheck" ;;
   esac
 }
 
