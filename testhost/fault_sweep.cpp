@@ -21,6 +21,9 @@ struct Progress {
   std::vector<CallRecord> clean;
   std::vector<int> plan;  // the browser calls to fail, counted from the end of set-up
   size_t next = 0;        // into plan
+  int setUpCalls = 0;     // the browser calls made before this run's scenario began
+  int limit = 0;          // the most failures per scenario, 0 for no limit
+  int capped = 0;         // failure points left out by the limit
   int injected = 0;
   int repeats = 0;  // calls left out: the same failure at the same point of the same call
   bool done = false;
@@ -58,9 +61,13 @@ bool SameAnswer(const CallRecord& a, const CallRecord& b) {
 // without the refusal, or failing with a text that fits the refusal. A read
 // of a node's property runs the node's own code, so any refusal met there
 // surfaces as the unread property.
-bool FitsTheRefusal(Fn fn, bool pageSettings, const CallRecord& before, const CallRecord& now) {
+bool FitsTheRefusal(Fn fn, bool pageSettings, bool askedAgain, const CallRecord& before,
+                    const CallRecord& now) {
   if (SameAnswer(before, now) && Comparable(before.exception) == Comparable(now.exception))
     return true;
+  // Refused a block, the call may make do with a smaller one and answer
+  // with less (a poll hands out the oldest commands and keeps the rest).
+  if (fn == Fn::memalloc && askedAgain && now.ok && now.exception.empty()) return true;
   // An unread setting of the page is no error: the call goes on with its
   // default and may succeed with another answer.
   if (pageSettings && now.ok && now.exception.empty()) return true;
@@ -113,6 +120,14 @@ void Plan(Progress& progress, int setUpCalls) {
       ++progress.repeats;
     }
   }
+  // Over the limit, failure points spread evenly from the first to the last.
+  const size_t limit = static_cast<size_t>(progress.limit);
+  if (limit == 0 || progress.plan.size() <= limit) return;
+  std::vector<int> spread;
+  for (size_t i = 0; i < limit; ++i)
+    spread.push_back(progress.plan[limit == 1 ? 0 : i * (progress.plan.size() - 1) / (limit - 1)]);
+  progress.capped = static_cast<int>(progress.plan.size() - spread.size());
+  progress.plan.swap(spread);
 }
 
 void CheckFaultedCall(const Progress& progress, const std::vector<CallRecord>& record, Fn fn,
@@ -127,7 +142,12 @@ void CheckFaultedCall(const Progress& progress, const std::vector<CallRecord>& r
       return;
     }
     const CallRecord& before = progress.clean[i];
-    if (FitsTheRefusal(fn, pageSettings, before, now)) return;
+    const Host& host = Host::get();
+    const int failed = progress.setUpCalls + progress.plan[progress.next];
+    bool askedAgain = false;
+    for (int later = failed + 1; later < now.endBrowserCall; ++later)
+      askedAgain = askedAgain || host.failableCall(later) == Fn::memalloc;
+    if (FitsTheRefusal(fn, pageSettings, askedAgain, before, now)) return;
     ADD_FAILURE() << "fault sweep, failing " << FnName(fn) << " (browser call "
                   << progress.plan[progress.next] << "): " << Describe(now)
                   << "; without the failure " << Describe(before);
@@ -147,8 +167,10 @@ class Finisher : public ::testing::EmptyTestEventListener {
       return;
     }
     for (const auto& entry : gProgress) {
-      std::printf("fault sweep: %s: %d browser calls failed in turn, %d left out as repeats\n",
-                  entry.first.c_str(), entry.second.injected, entry.second.repeats);
+      std::printf(
+          "fault sweep: %s: %d browser calls failed in turn, %d left out as repeats, %d over the "
+          "limit\n",
+          entry.first.c_str(), entry.second.injected, entry.second.repeats, entry.second.capped);
     }
     std::fflush(stdout);
     std::fflush(stderr);
@@ -176,6 +198,7 @@ void FaultSweep::begin() {
   m_begun = true;
   Host::get().restartFailableLog();
   m_setUpCalls = Host::get().failableCalls();
+  progress.setUpCalls = m_setUpCalls;
   if (progress.cleanRunDone) {
     m_mute = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
         ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &m_muted);
@@ -202,6 +225,7 @@ void FaultSweep::end() {
     // failing runs against.
     progress.cleanRunDone = true;
     progress.clean = record;
+    progress.limit = std::atoi(std::getenv("CORVANE_FAULT_SWEEP"));
     Plan(progress, m_setUpCalls);
     progress.done =
         ::testing::Test::HasFailure() || ::testing::Test::IsSkipped() || progress.plan.empty();

@@ -1,4 +1,5 @@
-// The fault sweep: with CORVANE_FAULT_SWEEP set and --gtest_repeat=-1, every
+// The fault sweep: with CORVANE_FAULT_SWEEP set (to the most failures per
+// scenario, 0 for no limit) and --gtest_repeat=-1, every
 // scenario runs once as written, then again and again with its first, second,
 // third ... browser call that can fail failing, until a run no longer reaches
 // the call to fail. In a failing run the scenario's own expectations are muted
