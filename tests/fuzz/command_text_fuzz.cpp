@@ -1,10 +1,12 @@
 // The text script gets for queued commands, against a model that writes each
-// item with printf and a table of escapes. The input is a run of records:
+// item with printf and a table of escapes, also as the poll writes it: sized
+// first, then into a block of exactly that size. The input is a run of records:
 // four bytes of client id, one byte of length, then that many request bytes.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < commands.size(); ++i) {
     const std::string item = ModelItem(commands[i]);
     if (ItemText(commands[i]) != item) std::abort();
+    // The poll writes each item into a block of exactly its counted size.
+    const std::string& request = commands[i].request;
+    const size_t itemSize = ItemTextSize(commands[i].clientId, request.data(), request.size());
+    std::unique_ptr<char[]> block(new char[itemSize]);
+    const char* end =
+        WriteItemText(commands[i].clientId, request.data(), request.size(), block.get());
+    if (end != block.get() + itemSize || std::string(block.get(), itemSize) != item) std::abort();
     expected += (i == 0 ? "" : ",") + item;
   }
   expected += "]";
