@@ -120,7 +120,7 @@ Case PumpCase(long total, int threads, long pollMicroseconds) {
            ", " + std::to_string(total) + " commands";
   c.units = static_cast<double>(total);
   c.unit = "commands";
-  c.rounds = 3;
+  c.rounds = 7;
   c.plugin = [=] { return RunPump(total, threads, interval); };
   c.baseline = [=] { return RunHandOver(total, threads, interval); };
   return c;

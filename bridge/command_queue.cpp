@@ -64,18 +64,28 @@ void CommandQueue::PushFront(int32_t clientId, const char* text, size_t length) 
   QueuedCommand* command = QueuedCommand::Make(clientId, text, length);
   LockScope scope(m_lock);
   m_commands.PushNewest(command);
+  m_holdsCommands.store(true, std::memory_order_relaxed);
 }
 
 CommandList CommandQueue::TakeAll() {
   CommandList taken;
+  if (!m_holdsCommands.load(std::memory_order_relaxed)) return taken;
   LockScope scope(m_lock);
   taken.Swap(m_commands);
+  m_holdsCommands.store(false, std::memory_order_relaxed);
   return taken;
 }
 
 void CommandQueue::PutBack(CommandList commands) {
+  if (commands.empty()) return;
   LockScope scope(m_lock);
   m_commands.PrependOlder(std::move(commands));
+  m_holdsCommands.store(true, std::memory_order_relaxed);
 }
 
-void CommandQueue::Clear() { CommandList dropped = TakeAll(); }
+void CommandQueue::Clear() {
+  CommandList dropped;
+  LockScope scope(m_lock);
+  dropped.Swap(m_commands);
+  m_holdsCommands.store(false, std::memory_order_relaxed);
+}

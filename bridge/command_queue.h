@@ -3,6 +3,7 @@
 // into memory that it keeps alive.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -77,4 +78,9 @@ class CommandQueue {
  private:
   Lock m_lock;
   CommandList m_commands;
+  // Whether m_commands holds anything, readable without the lock: script may
+  // poll without pause, and a poll of an empty queue that took the lock each
+  // time would keep the accepting threads waiting for it. The lock still
+  // guards the list; a push missed by this hint goes out with the next poll.
+  std::atomic<bool> m_holdsCommands{false};
 };

@@ -94,6 +94,13 @@ TEST(CommandQueueTest, LeavesOldestFirstAndTakesBackWhatItCouldNotHand) {
   queue.PutBack(std::move(taken));
   EXPECT_EQ(ReadCommandList(PollOnce(queue)),
             (std::vector<CommandItem>{{1, "a"}, {2, "b"}, {3, "c"}}));
+
+  // Put back into a queue that nothing reached in the meantime.
+  queue.PushFront({4, "d"});
+  taken = queue.TakeAll();
+  EXPECT_EQ(PollOnce(queue), "[]");
+  queue.PutBack(std::move(taken));
+  EXPECT_EQ(ReadCommandList(PollOnce(queue)), (std::vector<CommandItem>{{4, "d"}}));
 }
 
 TEST(CommandPollTest, ThePollsTextIsTheListOfItsCommandsOldestFirst) {
