@@ -95,7 +95,17 @@ std::shared_ptr<FileState> OpenFileState(const Context& ctx, const std::string& 
   return state;
 }
 
-Case ReadCase(const Context& ctx, size_t mib, int rounds, bool firstCallApart) {
+// What the baseline of a read does beyond reading the file.
+enum class ReadBaseline {
+  readOnly,
+  // The work that any reader with this call's results must do: the two
+  // status reads of the node's "exists" and "isDir", and the search for the
+  // first NUL, at which script's string ends.
+  callsWork,
+};
+
+Case ReadCase(const Context& ctx, size_t mib, int rounds, bool firstCallApart,
+              ReadBaseline baseline = ReadBaseline::readOnly) {
   auto state = OpenFileState(ctx, "read-" + std::to_string(mib) + ".txt");
   const size_t size = mib * kMiB;
   Case c;
@@ -106,7 +116,8 @@ Case ReadCase(const Context& ctx, size_t mib, int rounds, bool firstCallApart) {
                 static_cast<std::streamsize>(std::min(Pattern().size(), size - at)));
     }
   };
-  c.name = "readTextFile " + std::to_string(mib) + " MiB";
+  c.name = "readTextFile " + std::to_string(mib) + " MiB" +
+           (baseline == ReadBaseline::callsWork ? ", against the call's own work" : "");
   c.units = static_cast<double>(size);
   c.memoryScale = static_cast<double>(size);
   c.rounds = rounds;
@@ -115,9 +126,15 @@ Case ReadCase(const Context& ctx, size_t mib, int rounds, bool firstCallApart) {
     const NPVariant node = state->node.variant();
     return InvokeMethod(state->root, "readTextFile", &node, 1, &state->result);
   };
-  c.baseline = [state] {
+  c.baseline = [state, baseline] {
+    if (baseline == ReadBaseline::callsWork && !(StatPath(state->path) && StatPath(state->path)))
+      return false;
     state->block = ReadWholeFile(state->path, &state->blockSize);
-    return state->block != nullptr;
+    if (state->block == nullptr) return false;
+    if (baseline == ReadBaseline::callsWork &&
+        std::memchr(state->block, '\0', state->blockSize) != nullptr)
+      return false;
+    return true;
   };
   c.finish = [state, size] {
     bool right;
@@ -215,6 +232,7 @@ Case ExistsCase(const Context& ctx, int calls) {
 void AddFileCases(Cases& cases, const Context& ctx) {
   const size_t small = 1, medium = ctx.quick ? 2 : 64, large = ctx.quick ? 4 : 512;
   cases.push_back(ReadCase(ctx, small, 21, true));
+  cases.push_back(ReadCase(ctx, small, 21, false, ReadBaseline::callsWork));
   cases.push_back(ReadCase(ctx, medium, 7, true));
   cases.push_back(ReadCase(ctx, large, 5, true));
   cases.push_back(WriteCase(ctx, "writeTextFile", medium, false, false));
