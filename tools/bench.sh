@@ -6,6 +6,10 @@
 # --dir FOLDER). The table goes to standard output and to
 # build/<preset>/bench.md, from where it is copied into the README by hand;
 # what the plug-in logs on standard error goes to build/<preset>/bench.log.
+# On Linux the program runs on two cores of its own choosing (the last two;
+# BENCH_CORES=all lets it run anywhere, BENCH_CORES=2,3 picks others): on a
+# shared machine the scheduler otherwise moves the pump's threads about and
+# the same case spreads over a factor of two, plug-in and baseline alike.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,8 +29,19 @@ case "$preset" in
   win*) run=("$root/tools/wine-run.sh" "$build/bench/corvane_bench.exe" "$build/fileaccess/npostrel.dll") ;;
   *) run=("$build/bench/corvane_bench" "$build/fileaccess/npostrel.so") ;;
 esac
+cores=${BENCH_CORES:-$(($(nproc) - 2)),$(($(nproc) - 1))}
+where="$(nproc) cores"
+case "$preset" in
+  win*) ;;
+  *)
+    if [ "$cores" != all ] && [ "$(nproc)" -ge 2 ]; then
+      run=(taskset -c "$cores" "${run[@]}")
+      where="cores $cores of $(nproc)"
+    fi
+    ;;
+esac
 {
-  echo "Measured $(date -u +%Y-%m-%d) on $(nproc) cores, $(uname -sr), preset $preset${*:+, options $*}."
+  echo "Measured $(date -u +%Y-%m-%d) on $where, $(uname -sr), preset $preset${*:+, options $*}."
   echo
   "${run[@]}" "$@" 2>"$build/bench.log" || {
     echo "corvane_bench failed; see $build/bench.log" >&2
