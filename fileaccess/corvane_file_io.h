@@ -28,10 +28,10 @@ class CorvaneFileIO {
   NPObject* m_getNodeobj(const NPVariant* args, uint32_t argCount, const char* operation);
 
   bool readFile(const std::string& path, NPVariant* result);
-  // The bytes are the caller's (the script string where the browser holds
-  // it, or decoded data), written without a copy.
-  bool writeFile(const std::string& path, const char* data, size_t size, NPVariant* result,
-                 WriteMode mode);
+  // The content's bytes are the caller's (the script string where the
+  // browser holds it, or decoded data as the decoder makes it), written
+  // without a copy.
+  bool writeFile(const std::string& path, const NewContent& content, NPVariant* result);
 
   NPP m_npp;
 };

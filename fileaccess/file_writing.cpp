@@ -48,6 +48,11 @@ bool AcceptTarget(NPP npp, NPObject* node, const NPVariant* args, uint32_t argCo
 
 const NPString& Text(const NPVariant& argument) { return argument.value.stringValue; }
 
+// The script string as the browser holds it, written from there.
+NewContent Held(WriteMode mode, const NPString& text) {
+  return NewContent(mode, text.UTF8Characters, text.UTF8Length);
+}
+
 }  // namespace
 
 bool CorvaneFileIO::writeTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result) {
@@ -59,8 +64,7 @@ bool CorvaneFileIO::writeTextFile(const NPVariant* args, uint32_t argCount, NPVa
   return GuardedCall([&] {
     std::string path;
     if (!AcceptTarget(m_npp, node, args, argCount, false, say, &path)) return false;
-    return writeFile(path, Text(args[1]).UTF8Characters, Text(args[1]).UTF8Length, result,
-                     WriteMode::replaceWithMark);
+    return writeFile(path, Held(WriteMode::replaceWithMark, Text(args[1])), result);
   });
 }
 
@@ -73,8 +77,7 @@ bool CorvaneFileIO::appendTextFile(const NPVariant* args, uint32_t argCount, NPV
   return GuardedCall([&] {
     std::string path;
     if (!AcceptTarget(m_npp, node, args, argCount, true, say, &path)) return false;
-    return writeFile(path, Text(args[1]).UTF8Characters, Text(args[1]).UTF8Length, result,
-                     WriteMode::append);
+    return writeFile(path, Held(WriteMode::append, Text(args[1])), result);
   });
 }
 
@@ -87,15 +90,17 @@ bool CorvaneFileIO::writeBase64ToFile(const NPVariant* args, uint32_t argCount, 
   return GuardedCall([&] {
     std::string path;
     if (!AcceptTarget(m_npp, node, args, argCount, true, say, &path)) return false;
-    const std::string bytes = decode_b64(Text(args[1]).UTF8Characters, Text(args[1]).UTF8Length);
-    return writeFile(path, bytes.data(), bytes.size(), result, WriteMode::append);
+    // Decoded as it is written, one block at a time, so that the bytes never
+    // lie whole in memory beside the text.
+    B64Blocks decoded(Text(args[1]).UTF8Characters, Text(args[1]).UTF8Length);
+    return writeFile(path, NewContent(decoded), result);
   });
 }
 
-bool CorvaneFileIO::writeFile(const std::string& path, const char* data, size_t size,
-                              NPVariant* result, WriteMode mode) {
+bool CorvaneFileIO::writeFile(const std::string& path, const NewContent& content,
+                              NPVariant* result) {
   // Every caller's failure names writeTextFile, the writer's own name.
-  switch (WriteKeepingOldContent(path, mode, data, size)) {
+  switch (WriteKeepingOldContent(path, content)) {
     case WriteOutcome::written:
       SetVoidResult(result);
       return true;

@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+
+#include "fileaccess/block_source.h"
 
 enum class WriteMode {
   replaceWithMark,  // the content becomes a UTF-8 byte order mark and the data
@@ -20,5 +23,25 @@ enum class WriteOutcome {
   notWritten,  // it opened, but the bytes could not all be put on the disk
 };
 
-WriteOutcome WriteKeepingOldContent(const std::string& path, WriteMode mode, const char* data,
-                                    size_t size);
+// What one write puts into the file. Bytes that the caller holds whole (a
+// script string) are written where they lie, with no copy. Bytes made a block
+// at a time (decoded data) can only be appended: a replacing write takes the
+// space beyond the old end before it overwrites a byte, so it needs them whole.
+class NewContent {
+ public:
+  NewContent(WriteMode mode, const char* data, size_t size)
+      : m_mode(mode), m_held(data, size), m_blocks(nullptr) {}
+  explicit NewContent(BlockSource& appended) : m_mode(WriteMode::append), m_blocks(&appended) {}
+
+  WriteMode mode() const { return m_mode; }
+  // The bytes held whole, when no block source makes them.
+  std::string_view held() const { return m_held; }
+  BlockSource* blocks() const { return m_blocks; }
+
+ private:
+  WriteMode m_mode;
+  std::string_view m_held;
+  BlockSource* m_blocks;
+};
+
+WriteOutcome WriteKeepingOldContent(const std::string& path, const NewContent& content);

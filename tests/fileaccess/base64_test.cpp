@@ -1,4 +1,6 @@
 // writeBase64ToFile's decoding, seen as the bytes it appends to a new file.
+#include "fileaccess/base64.h"
+
 #include "tests/fileaccess/fileaccess_fixture.h"
 
 namespace fileaccess_test {
@@ -29,6 +31,79 @@ std::string Bytes(std::initializer_list<int> values) {
   std::string out;
   for (int v : values) out.push_back(static_cast<char>(v));
   return out;
+}
+
+// The bytes with the six bits that the character at `place` of their
+// encoding stands for set to 0.
+std::string WithSextetCleared(std::string bytes, size_t place) {
+  for (size_t bit = place * 6; bit < place * 6 + 6; ++bit) {
+    bytes[bit / 8] = static_cast<char>(bytes[bit / 8] & ~(0x80 >> bit % 8));
+  }
+  return bytes;
+}
+
+class WriteBase64Text : public WriteBase64 {
+ protected:
+  // The bytes that writeBase64ToFile appends to a new file for `text`.
+  std::string Decoded(const std::string& text) {
+    const std::string file = dir.file("b64-" + std::to_string(m_files++));
+    const Outcome o = Run("writeBase64ToFile", Node(file), {Value(text)});
+    EXPECT_TRUE(o.ok) << o.exception;
+    std::string written;
+    EXPECT_TRUE(testsupport::ReadWholeFile(file, &written)) << "no file";
+    return written;
+  }
+
+ private:
+  int m_files = 0;
+};
+
+// Most text is decoded many characters a step; a character that needs care
+// may fall at any place of such a step, and the text goes on behind it.
+TEST_F(WriteBase64Text, CharactersThatNeedCareAtEveryPlaceOfALongText) {
+  const std::string bytes = PatternBytes(48, 5);
+  const std::string text = Encode(bytes);
+  for (size_t place = 0; place < 40; ++place) {
+    const std::string before = text.substr(0, place), after = text.substr(place);
+    for (const char* space : {" ", "\r\n", "\t\v\f", "\n\n\n\n\n\n\n\n\n"}) {
+      EXPECT_TRUE(Decoded(before + space + after) == bytes)
+          << "white space at " << place << ": \"" << before + space + after << "\"";
+    }
+    for (char outside : {'-', '_', '.', '\x80', '\xFF', '\0'}) {
+      std::string changed = text;
+      changed[place] = outside;
+      EXPECT_TRUE(Decoded(changed) == WithSextetCleared(bytes, place))
+          << "character " << static_cast<int>(static_cast<unsigned char>(outside)) << " at "
+          << place;
+    }
+    // A pad ends the text in the third and fourth place of a group, with
+    // the bytes that the places before it give; in the first and second it
+    // counts as 0.
+    std::string padded = text;
+    padded[place] = '=';
+    const size_t group = place / 4, inGroup = place % 4;
+    const std::string expected =
+        inGroup >= 2 ? bytes.substr(0, group * 3 + inGroup - 1) : WithSextetCleared(bytes, place);
+    EXPECT_TRUE(Decoded(padded) == expected) << "pad at " << place << ": \"" << padded << "\"";
+  }
+}
+
+// The decoder hands the writer one block after another; texts whose bytes
+// end just before, at and after the end of a block, and of the next one,
+// and a pad that stops the text a little past a block's end.
+TEST_F(WriteBase64Text, TextsAroundTheEndsOfBlocks) {
+  const size_t block = B64Blocks::kBlockSize;
+  for (size_t size : {block - 2, block - 1, block, block + 1, 2 * block}) {
+    const std::string bytes = PatternBytes(size, 9);
+    const std::string text = Encode(bytes);
+    EXPECT_TRUE(Decoded(text) == bytes) << size << " bytes";
+    std::string lines = text;
+    for (size_t at = 64; at < lines.size(); at += 66) lines.insert(at, "\r\n");
+    EXPECT_TRUE(Decoded(lines) == bytes) << size << " bytes in lines";
+  }
+  // The standard encoding ends in a pad when the size is no multiple of 3.
+  const std::string stopped = PatternBytes(block / 3 * 3 + 4, 9);
+  EXPECT_TRUE(Decoded(Encode(stopped) + "QUJD" + Encode(stopped)) == stopped);
 }
 
 TEST_F(WriteBase64, DecodesLenientlyAndStopsAtThePad) {

@@ -93,13 +93,22 @@ TEST_F(KeptContent, TheProcesssFileSizeLimit) {
   struct sigaction ignore = {}, before = {};
   ignore.sa_handler = SIG_IGN;
   ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &before), 0);
-  struct rlimit limit = {}, saved = {};
+  struct rlimit saved = {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  limit = saved;
-  limit.rlim_cur = 64 << 10;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  ExpectFailedWritesKeepEverything(dir.path(), 100 << 10);
-  setrlimit(RLIMIT_FSIZE, &saved);
+  // A limit within the first block that a writer puts, and one that several
+  // whole blocks of decoded data pass before the write fails.
+  const struct {
+    rlim_t limit;
+    size_t size;
+  } cases[] = {{64 << 10, 100 << 10}, {1 << 20, 2 << 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("limit " + std::to_string(c.limit));
+    struct rlimit limit = saved;
+    limit.rlim_cur = c.limit;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    ExpectFailedWritesKeepEverything(dir.path(), c.size);
+    setrlimit(RLIMIT_FSIZE, &saved);
+  }
   sigaction(SIGXFSZ, &before, nullptr);
 #endif
 }

@@ -1,10 +1,13 @@
 // The lenient Base64 decoder against a model that first drops the white space
 // and then reads groups of four by index, and against a plain encoder: what
-// the encoder makes, wrapped in lines, decodes back to the same bytes.
+// the encoder makes, wrapped in lines, decodes back to the same bytes. The
+// decoder works a block at a time; blocks of every small size put the seams
+// between blocks at every place of its steps, and each block is exactly as
+// large as it was said to be, so that a sanitizer sees a byte put past it.
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "fileaccess/base64.h"
 
@@ -61,18 +64,49 @@ std::string Encode(const std::string& bytes, size_t width) {
   return out;
 }
 
-std::string Decode(const std::string& text) {
-  return decode_b64(text.data(), static_cast<uint32_t>(text.size()));
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+// The blocks that decode_b64 makes with room for `capacity` bytes each, joined.
+std::string DecodeInBlocks(const std::string& text, size_t capacity) {
+  B64Cursor cursor(text.data(), static_cast<uint32_t>(text.size()));
+  const std::unique_ptr<char[]> block(new char[capacity]);
+  std::string out;
+  for (;;) {
+    const size_t made = decode_b64(cursor, block.get(), capacity);
+    Check(made <= capacity);
+    if (made == 0) break;
+    out.append(block.get(), made);
+  }
+  // No block is empty before the text is done, and a done text stays done.
+  Check(cursor.next == nullptr);
+  Check(decode_b64(cursor, block.get(), capacity) == 0);
+  return out;
+}
+
+// As the writer takes them.
+std::string DecodeAsWritten(const std::string& text) {
+  B64Blocks blocks(text.data(), static_cast<uint32_t>(text.size()));
+  std::string out;
+  for (std::string_view block = blocks.NextBlock(); !block.empty(); block = blocks.NextBlock()) {
+    Check(block.size() <= B64Blocks::kBlockSize);
+    out += block;
+  }
+  return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  if (Decode(input) != ModelDecode(input)) std::abort();
-  if (size > 0) {
-    const std::string bytes = input.substr(1);
-    if (Decode(Encode(bytes, data[0] % 80)) != bytes) std::abort();
+  const std::string expected = ModelDecode(input);
+  Check(DecodeAsWritten(input) == expected);
+  if (size == 0) return 0;
+  for (size_t capacity : {size_t{3}, size_t{4} + data[0] % 29}) {
+    Check(DecodeInBlocks(input, capacity) == expected);
   }
+  const std::string bytes = input.substr(1);
+  Check(DecodeAsWritten(Encode(bytes, data[0] % 80)) == bytes);
   return 0;
 }
