@@ -1,5 +1,6 @@
 // The file-access plug-in's reads, writes and status reads, against the
 // system calls that a reader or writer knowing its data would make.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -160,15 +161,54 @@ uint64_t FileSize(const std::string& path) {
   return error ? UINT64_MAX : size;
 }
 
+// A plain decoder for the benchmark's own text (whole groups, pads only at
+// its end), as a writer that holds the whole result would have it: one
+// table, four characters a group, into a fresh buffer.
+std::string PlainDecode(const std::string& text) {
+  static const std::array<uint8_t, 256> table = [] {
+    static const char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::array<uint8_t, 256> t{};
+    for (uint8_t v = 0; v < 64; ++v) t[static_cast<unsigned char>(alphabet[v])] = v;
+    return t;
+  }();
+  std::string out(text.size() / 4 * 3, '\0');
+  size_t made = 0;
+  for (size_t at = 0; at + 3 < text.size(); at += 4) {
+    const auto v = [&](size_t k) {
+      return uint32_t{table[static_cast<unsigned char>(text[at + k])]};
+    };
+    const uint32_t group = v(0) << 18 | v(1) << 12 | v(2) << 6 | v(3);
+    out[made++] = static_cast<char>(group >> 16);
+    if (text[at + 2] == '=') break;
+    out[made++] = static_cast<char>(group >> 8);
+    if (text[at + 3] == '=') break;
+    out[made++] = static_cast<char>(group);
+  }
+  out.resize(made);
+  return out;
+}
+
+// What the baseline of a write does beyond writing the bytes.
+enum class WriteBaseline {
+  writeOnly,
+  // For Base64: a plain decode of the script string into a fresh buffer of
+  // the whole result first, as the writer did before it decoded block by
+  // block.
+  decodeFirst,
+};
+
 // One of the three writers with `data` as its script string; the baseline
 // writes the bytes the file must end with, in one open, write and close.
-Case WriteCase(const Context& ctx, const char* method, size_t mib, bool append, bool base64) {
+Case WriteCase(const Context& ctx, const char* method, size_t mib, bool append, bool base64,
+               WriteBaseline baseline = WriteBaseline::writeOnly) {
   auto state = OpenFileState(ctx, std::string(method) + ".out");
   auto bytes = std::make_shared<std::string>();
   auto script = std::make_shared<std::string>();
   const uint64_t expected = mib * kMiB + (append ? 0 : 3);
   Case c;
-  c.name = std::string(method) + " " + std::to_string(mib) + " MiB";
+  c.name = std::string(method) + " " + std::to_string(mib) + " MiB" +
+           (baseline == WriteBaseline::decodeFirst ? ", against a plain decode and write" : "");
   c.units = static_cast<double>(mib * kMiB);
   c.rounds = 7;
   c.setup = [bytes, script, mib, base64] {
@@ -183,8 +223,12 @@ Case WriteCase(const Context& ctx, const char* method, size_t mib, bool append, 
     const NPVariant args[2] = {state->node.variant(), StringArgument(*script)};
     return InvokeMethod(state->root, method, args, 2, &state->result);
   };
-  c.baseline = [state, bytes, append] {
+  c.baseline = [state, bytes, script, append, baseline] {
     state->pluginRan = false;
+    if (baseline == WriteBaseline::decodeFirst) {
+      const std::string decoded = PlainDecode(*script);
+      return WriteWholeFile(state->path, decoded.data(), decoded.size(), append);
+    }
     return WriteWholeFile(state->path, bytes->data(), bytes->size(), append);
   };
   c.finish = [state, expected, bytes] {
@@ -238,6 +282,8 @@ void AddFileCases(Cases& cases, const Context& ctx) {
   cases.push_back(WriteCase(ctx, "writeTextFile", medium, false, false));
   cases.push_back(WriteCase(ctx, "appendTextFile", medium, true, false));
   cases.push_back(WriteCase(ctx, "writeBase64ToFile", ctx.quick ? 1 : 16, true, true));
+  cases.push_back(WriteCase(ctx, "writeBase64ToFile", ctx.quick ? 1 : 16, true, true,
+                            WriteBaseline::decodeFirst));
   cases.push_back(ExistsCase(ctx, ctx.quick ? 100 : 10000));
 }
 
