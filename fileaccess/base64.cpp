@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/plain_base64.h"
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -105,7 +107,17 @@ size_t decode_b64(B64Cursor& text, char* out, size_t capacity) {
   char* const full = out + capacity;
   const char* at = text.next;
   while (at != nullptr) {
-    // Most text is whole groups with no white space: two of them a step.
+    // Most text is long runs of whole groups with no white space, which the
+    // processor's wide steps take first where it has them.
+    if (full - put >= static_cast<ptrdiff_t>(kPlainRunBytes + kPlainRunSlack)) {
+      const size_t runs =
+          std::min(static_cast<size_t>(end - at) / kPlainRunCharacters,
+                   static_cast<size_t>(full - put - kPlainRunSlack) / kPlainRunBytes);
+      const size_t done = DecodePlainBase64Runs(at, runs, put);
+      at += done * kPlainRunCharacters;
+      put += done * kPlainRunBytes;
+    }
+    // Then two whole groups a step.
     for (ptrdiff_t steps = std::min((end - at) / 8, (full - put) / 6); steps > 0; --steps) {
       const uint32_t first = Group(at);
       const uint32_t second = Group(at + 4);
