@@ -46,18 +46,20 @@ bool MatchesPattern(const char* bytes, size_t length, size_t expected) {
   return true;
 }
 
+constexpr char kBase64Alphabet[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 std::string Base64Of(const std::string& bytes) {
-  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   for (size_t i = 0; i < bytes.size(); i += 3) {
     uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
     if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
     if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
-    out += alphabet[(group >> 18) & 63];
-    out += alphabet[(group >> 12) & 63];
-    out += i + 1 < bytes.size() ? alphabet[(group >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? alphabet[group & 63] : '=';
+    out += kBase64Alphabet[(group >> 18) & 63];
+    out += kBase64Alphabet[(group >> 12) & 63];
+    out += i + 1 < bytes.size() ? kBase64Alphabet[(group >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kBase64Alphabet[group & 63] : '=';
   }
   return out;
 }
@@ -166,10 +168,8 @@ uint64_t FileSize(const std::string& path) {
 // table, four characters a group, into a fresh buffer.
 std::string PlainDecode(const std::string& text) {
   static const std::array<uint8_t, 256> table = [] {
-    static const char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::array<uint8_t, 256> t{};
-    for (uint8_t v = 0; v < 64; ++v) t[static_cast<unsigned char>(alphabet[v])] = v;
+    for (uint8_t v = 0; v < 64; ++v) t[static_cast<unsigned char>(kBase64Alphabet[v])] = v;
     return t;
   }();
   std::string out(text.size() / 4 * 3, '\0');

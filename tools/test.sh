@@ -5,7 +5,8 @@
 #                and each test program under valgrind's memcheck
 #   linux-asan   the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   linux-tsan   the same tests under ThreadSanitizer (the bridge's pump is the threaded part)
-#   macos-entry  the Linux build with the macOS entry points
+#   macos-entry  the Linux build with the macOS entry points and the portable
+#                processor code of an arm64 Mac
 #   linux-fuzz   the libFuzzer targets (clang), each run for a bounded time
 #   win32/win64  the Windows DLLs, their tests under Wine
 # and ends with one line "N passed, M failed, K skipped" for the whole run.
