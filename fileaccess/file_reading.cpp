@@ -46,7 +46,7 @@ bool CorvaneFileIO::readFile(const std::string& path, NPVariant* result) {
   }
   WholeText text;
   const FileContent::Outcome outcome =
-      ReadWholeText(file, file.Size().value_or(0), kLargestText, kBrowserBlocks, &text);
+      ReadWholeText(file, file.SizeAtOpen().value_or(0), kLargestText, kBrowserBlocks, &text);
   file.Close();
   switch (outcome) {
     case FileContent::Outcome::complete:

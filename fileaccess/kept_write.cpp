@@ -78,7 +78,7 @@ WriteOutcome WriteKeepingOldContent(const std::string& path, const NewContent& c
   // Anything but a regular file (a FIFO, a device) could keep the browser
   // waiting or swallow the bytes; it fails as a file that does not open.
   if (file.OpenForWriting(path) != RegularFile::Opened::ok) return WriteOutcome::notOpened;
-  const std::optional<uint64_t> oldSize = file.Size();
+  const std::optional<uint64_t> oldSize = file.SizeAtOpen();
   bool written = false;
   if (oldSize) {
     written = WriteNewContent(file, *oldSize, content);

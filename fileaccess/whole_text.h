@@ -24,7 +24,7 @@ struct WholeText {
 
 // The file's content from its position, less one leading mark when the
 // content is longer than the mark. `reportedSize` is what the system said of
-// the file (RegularFile::Size, 0 when it says nothing); the bytes decide where
+// the file (RegularFile::SizeAtOpen, 0 when it says nothing); the bytes decide where
 // they differ. More than `limit` bytes of content give tooLarge; a file whose
 // size says so fails before a byte is read.
 FileContent::Outcome ReadWholeText(RegularFile& file, uint64_t reportedSize, uint64_t limit,

@@ -27,8 +27,10 @@ class RegularFile {
   Opened OpenForWriting(const std::string& path);
   bool created() const { return m_created; }
 
-  // The size the system reports. Files under /proc report 0 whatever they hold.
-  std::optional<uint64_t> Size() const;
+  // The size the system reported as the file opened (taken with the same
+  // status call that told a regular file), or nothing when it could not say.
+  // Files under /proc report 0 whatever they hold.
+  std::optional<uint64_t> SizeAtOpen() const { return m_sizeAtOpen; }
   // Up to `count` bytes at the file's position: how many, 0 at the end, -1 on
   // an error.
   int64_t Read(char* into, size_t count);
@@ -42,6 +44,7 @@ class RegularFile {
  private:
   intptr_t m_handle = -1;
   bool m_created = false;
+  std::optional<uint64_t> m_sizeAtOpen;
 };
 
 // Removes a file by its UTF-8 path; for a file a failed write had created.

@@ -14,9 +14,12 @@ constexpr int kNoWait = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 int Descriptor(intptr_t handle) { return static_cast<int>(handle); }
 
-bool IsRegular(int fd) {
+// Whether the open file is a regular one, and its size then.
+RegularFile::Opened Classify(int fd, std::optional<uint64_t>* size) {
   struct stat status;
-  return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return RegularFile::Opened::notRegular;
+  *size = static_cast<uint64_t>(status.st_size);
+  return RegularFile::Opened::ok;
 }
 
 }  // namespace
@@ -28,7 +31,7 @@ RegularFile::Opened RegularFile::OpenForReading(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | kNoWait);
   if (fd < 0) return Opened::failed;
   m_handle = fd;
-  return IsRegular(fd) ? Opened::ok : Opened::notRegular;
+  return Classify(fd, &m_sizeAtOpen);
 }
 
 RegularFile::Opened RegularFile::OpenForWriting(const std::string& path) {
@@ -42,13 +45,7 @@ RegularFile::Opened RegularFile::OpenForWriting(const std::string& path) {
   }
   if (fd < 0) return Opened::failed;
   m_handle = fd;
-  return IsRegular(fd) ? Opened::ok : Opened::notRegular;
-}
-
-std::optional<uint64_t> RegularFile::Size() const {
-  struct stat status;
-  if (fstat(Descriptor(m_handle), &status) != 0) return std::nullopt;
-  return static_cast<uint64_t>(status.st_size);
+  return Classify(fd, &m_sizeAtOpen);
 }
 
 int64_t RegularFile::Read(char* into, size_t count) {

@@ -21,6 +21,15 @@ HANDLE Open(const std::wstring& path, DWORD access, DWORD disposition) {
 // Pieces no larger than one ReadFile or WriteFile call can count.
 constexpr size_t kLargestPiece = size_t{1} << 30;
 
+// Whether the open file is one on a disk (no pipe, no console), and its
+// size then.
+RegularFile::Opened Classify(HANDLE file, std::optional<uint64_t>* size) {
+  if (GetFileType(file) != FILE_TYPE_DISK) return RegularFile::Opened::notRegular;
+  LARGE_INTEGER length;
+  if (GetFileSizeEx(file, &length)) *size = static_cast<uint64_t>(length.QuadPart);
+  return RegularFile::Opened::ok;
+}
+
 bool MoveTo(HANDLE file, uint64_t offset) {
   LARGE_INTEGER position;
   position.QuadPart = static_cast<LONGLONG>(offset);
@@ -36,7 +45,7 @@ RegularFile::Opened RegularFile::OpenForReading(const std::string& path) {
   HANDLE file = Open(Utf8ToWide(path), GENERIC_READ, OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE) return Opened::failed;
   m_handle = reinterpret_cast<intptr_t>(file);
-  return GetFileType(file) == FILE_TYPE_DISK ? Opened::ok : Opened::notRegular;
+  return Classify(file, &m_sizeAtOpen);
 }
 
 RegularFile::Opened RegularFile::OpenForWriting(const std::string& path) {
@@ -53,13 +62,7 @@ RegularFile::Opened RegularFile::OpenForWriting(const std::string& path) {
   }
   if (file == INVALID_HANDLE_VALUE) return Opened::failed;
   m_handle = reinterpret_cast<intptr_t>(file);
-  return GetFileType(file) == FILE_TYPE_DISK ? Opened::ok : Opened::notRegular;
-}
-
-std::optional<uint64_t> RegularFile::Size() const {
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(Handle(m_handle), &size)) return std::nullopt;
-  return static_cast<uint64_t>(size.QuadPart);
+  return Classify(file, &m_sizeAtOpen);
 }
 
 int64_t RegularFile::Read(char* into, size_t count) {
