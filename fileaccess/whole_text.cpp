@@ -148,20 +148,24 @@ Outcome ReadWholeText(RegularFile& file, uint64_t reported, uint64_t limit,
   FirstNul nul;
   nul.Look(block.get(), 0, length);
   while (length < expected) {
-    const int64_t got =
-        file.Read(block.get() + length, PieceAt(block.get() + length, expected - length));
+    const uint64_t left = expected - length;
+    size_t wanted = PieceAt(block.get() + length, left);
+    // The piece that completes the content also asks for the byte after it,
+    // into the place of the NUL: a file that has it grew since its size was
+    // asked, and one that has not needs no read more to tell its end.
+    if (wanted == left) ++wanted;
+    const int64_t got = file.Read(block.get() + length, wanted);
     if (got < 0) return Outcome::readError;
     if (got == 0) break;  // it shrank since its size was asked
-    nul.Look(block.get(), length, length + static_cast<uint64_t>(got));
-    length += static_cast<uint64_t>(got);
+    const uint64_t content = std::min(static_cast<uint64_t>(got), left);
+    nul.Look(block.get(), length, length + content);
+    length += content;
+    if (static_cast<uint64_t>(got) > left) {
+      return ReadTheGrowth(file, limit, allocator, block, length, block.get()[length], nul, text);
+    }
   }
 
-  if (length == expected) {
-    char next;
-    const int64_t got = file.Read(&next, 1);
-    if (got < 0) return Outcome::readError;
-    if (got == 1) return ReadTheGrowth(file, limit, allocator, block, length, next, nul, text);
-  } else if (marked && length == 0) {
+  if (marked && length == 0) {
     // It shrank to the bare mark, which then is the content.
     Block mark(allocator, kUTF8ByteOrderMarkSize + 1);
     if (mark.get() == nullptr) return Outcome::noMemory;
