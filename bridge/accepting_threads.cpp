@@ -49,6 +49,9 @@ void AcceptCommands(CommandQueue& queue, const AcceptingConnector& connector) {
 
 bool AcceptingThreads::Start(std::shared_ptr<CommandQueue> queue, AcceptingConnector connector) {
   auto start = std::make_unique<ThreadStart>(ThreadStart{std::move(queue), connector});
+  // Room for the handle before the thread runs: a throw after that would
+  // free the start that the thread owns.
+  m_threads.reserve(m_threads.size() + 1);
   unsigned long error = 0;
   std::unique_ptr<ThreadHandle> thread = StartThread(RunAcceptingThread, start.get(), &error);
   if (!thread) {

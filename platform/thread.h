@@ -24,6 +24,7 @@ using ThreadBody = void (*)(void* argument);
 
 // Null when the system refuses a thread; *error then holds the system's code
 // (Windows: GetLastError after CreateThread; POSIX: pthread_create's result).
+// Throws std::bad_alloc only before the thread starts.
 // Windows: the module holding `body` stays loaded until the thread ends, so a
 // browser that unloads the plug-in never pulls the code from under it.
 std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error);

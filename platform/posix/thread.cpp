@@ -69,18 +69,23 @@ bool ThreadHandle::WaitForEnd(unsigned milliseconds) {
 }
 
 std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error) {
+  // The handle is made before the thread starts: once it runs, nothing here
+  // may throw and take from under it what it was given.
   auto impl = std::make_unique<ThreadHandle::Impl>();
-  impl->body = body;
-  impl->argument = argument;
+  ThreadHandle::Impl* shared = impl.get();
+  shared->body = body;
+  shared->argument = argument;
+  auto handle = std::make_unique<ThreadHandle>(std::move(impl));
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
   pthread_t thread;
-  const int status = pthread_create(&thread, &attributes, Run, impl.get());
+  const int status = pthread_create(&thread, &attributes, Run, shared);
   pthread_attr_destroy(&attributes);
   if (status != 0) {
+    shared->owners = 1;  // no thread took its share
     *error = static_cast<unsigned long>(status);
     return nullptr;
   }
-  return std::make_unique<ThreadHandle>(std::move(impl));
+  return handle;
 }

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 struct ThreadHandle::Impl {
-  HANDLE thread;
+  HANDLE thread = nullptr;
 };
 
 namespace {
@@ -35,21 +35,27 @@ HMODULE PinModuleOf(ThreadBody body) {
 
 ThreadHandle::ThreadHandle(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
-ThreadHandle::~ThreadHandle() { CloseHandle(m_impl->thread); }
+ThreadHandle::~ThreadHandle() {
+  if (m_impl->thread != nullptr) CloseHandle(m_impl->thread);
+}
 
 bool ThreadHandle::WaitForEnd(unsigned milliseconds) {
   return WaitForSingleObject(m_impl->thread, milliseconds) == WAIT_OBJECT_0;
 }
 
 std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error) {
+  // The handle is made before the thread starts: once it runs, nothing here
+  // may throw and take from under it what it was given.
+  auto impl = std::make_unique<ThreadHandle::Impl>();
+  ThreadHandle::Impl* made = impl.get();
+  auto handle = std::make_unique<ThreadHandle>(std::move(impl));
   Start* start = new Start{body, argument, PinModuleOf(body)};
-  HANDLE thread = CreateThread(nullptr, 0, Run, start, 0, nullptr);
-  if (thread == nullptr) {
+  made->thread = CreateThread(nullptr, 0, Run, start, 0, nullptr);
+  if (made->thread == nullptr) {
     *error = GetLastError();
     if (start->module != nullptr) FreeLibrary(start->module);
     delete start;
     return nullptr;
   }
-  return std::make_unique<ThreadHandle>(
-      std::unique_ptr<ThreadHandle::Impl>(new ThreadHandle::Impl{thread}));
+  return handle;
 }
