@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "framework/guard.h"
@@ -30,6 +31,17 @@ void RunAcceptingThread(void* raw) {
   });
 }
 
+// A command whose copy cannot be made is lost; the connector's text and the
+// thread are not.
+bool Queue(CommandQueue& queue, const ConnectorCommand& record) {
+  try {
+    queue.PushFront(record.clientId, record.command, std::strlen(record.command));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 void AcceptCommands(CommandQueue& queue, const AcceptingConnector& connector) {
@@ -40,8 +52,10 @@ void AcceptCommands(CommandQueue& queue, const AcceptingConnector& connector) {
       connector.freeCommand(&record);
       return;
     }
-    queue.PushFront(record.clientId, record.command, std::strlen(record.command));
+    const int32_t clientId = record.clientId;
+    const bool queued = Queue(queue, record);
     connector.freeCommand(&record);
+    if (!queued) __logerr("Can not queue command for client %d, out of memory", clientId);
     status = NextCommand(connector, &record);
   }
   __logerr("Can not query command, error %d", status);

@@ -1,4 +1,5 @@
-// The pump with its own allocations failing one by one.
+// The pump with its own allocations failing one by one: starting an accepting
+// thread, and queuing a command on one.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -60,4 +61,30 @@ TEST_F(PumpAllocation, AStartWithoutMemoryLeavesNoThreadBehind) {
     EXPECT_TRUE(threads.WaitForEnd(5000)) << "allocation " << n;
     if (!failed) break;
   }
+}
+
+// A command whose copy cannot be made goes back to the connector all the
+// same, and the thread goes on with the next ones.
+TEST_F(PumpAllocation, ACommandThatCannotBeQueuedIsFreedAndTheRestArrive) {
+  testsupport::TempDir dir;
+  testsupport::ScopedEnv on("CORVANE_LOG", "on");
+  testsupport::ScopedEnv path("CORVANE_LOGPATH", dir.file("pump.log").c_str());
+  FakeConnector connector;
+  CommandQueue queue;
+  connector.push(1, "lost");
+  connector.push(2, "b");
+  connector.push(3, "c");
+  connector.stop();
+  failing_allocator::FailNth(1);
+  AcceptCommands(queue, connector.functions());
+  failing_allocator::Disarm();
+  ASSERT_TRUE(failing_allocator::Failed());
+  EXPECT_EQ(connector.handedOut(), 3);
+  EXPECT_EQ(connector.freed(), 3) << "the connector's text was kept";
+  EXPECT_EQ(connector.nullCommands(), 1) << "the thread ended before the connector said so";
+  EXPECT_EQ(PollAll(queue), (std::vector<CommandItem>{{2, "b"}, {3, "c"}}));
+  const std::string text = testsupport::ReadWholeFile(dir.file("pump.log"));
+  EXPECT_NE(text.find("Error: Can not queue command for client 1, out of memory\n"),
+            std::string::npos)
+      << text;
 }
