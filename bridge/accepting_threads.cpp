@@ -1,5 +1,6 @@
 #include "bridge/accepting_threads.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -62,6 +63,13 @@ void AcceptCommands(CommandQueue& queue, const AcceptingConnector& connector) {
 }
 
 bool AcceptingThreads::Start(std::shared_ptr<CommandQueue> queue, AcceptingConnector connector) {
+  // A page may start the server again and again: the handles of threads that
+  // ended go now, not with the bridge.
+  m_threads.erase(std::remove_if(m_threads.begin(), m_threads.end(),
+                                 [](const std::unique_ptr<ThreadHandle>& thread) {
+                                   return thread->WaitForEnd(0);
+                                 }),
+                  m_threads.end());
   auto start = std::make_unique<ThreadStart>(ThreadStart{std::move(queue), connector});
   // Room for the handle before the thread runs: a throw after that would
   // free the start that the thread owns.

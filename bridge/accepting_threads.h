@@ -3,6 +3,7 @@
 // command or fails.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@ class AcceptingThreads {
   // Waits up to `milliseconds` in all; true when every thread has ended. A
   // thread that has not holds its own reference to the queue and runs on.
   bool WaitForEnd(unsigned milliseconds);
+
+  // The threads whose handles are still held: every one that may still run,
+  // and any that ended since the last start.
+  size_t held() const { return m_threads.size(); }
 
  private:
   std::vector<std::unique_ptr<ThreadHandle>> m_threads;

@@ -236,6 +236,16 @@ TEST_F(AcceptingThreadsTest, ConnectorErrorEndsTheThreadWithARecord) {
   EXPECT_EQ(PollOnce(*queue), "[{\"clientId\": 1, \"request\": \"kept\"}]");
 }
 
+// Each start after a thread ended gives that thread's handle back.
+TEST_F(AcceptingThreadsTest, AStartForgetsTheThreadsThatEnded) {
+  connector.fail(4);  // every getCommand from now on
+  for (int start = 0; start < 5; ++start) {
+    ASSERT_TRUE(threads.Start(queue, connector.functions()));
+    EXPECT_EQ(threads.held(), 1u) << "start " << start;
+    ASSERT_TRUE(threads.WaitForEnd(5000));
+  }
+}
+
 // The owner lets go of the queue while a thread still waits in a connector
 // that is slow to stop: the thread's own reference keeps the queue alive
 // until it ends.
