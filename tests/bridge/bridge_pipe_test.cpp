@@ -106,3 +106,26 @@ TEST_F(Bridge, BytesCrossThePipeAndComeBackEscapedAndAnsweredUnchanged) {
   EXPECT_EQ(received, answer);
   CloseHandle(here);
 }
+
+// A peer that announces a frame larger than any command loses its connection;
+// the connector, and the browser it runs in, go on serving the others.
+TEST_F(Bridge, AnOversizedFrameEndsOnlyItsOwnConnection) {
+  const std::string pipe = NewPipeName();
+  ASSERT_TRUE(call("initServer", {pipe}).ok);
+  HANDLE rogue = ConnectHere(pipe);
+  ASSERT_NE(rogue, INVALID_HANDLE_VALUE);
+  const unsigned char header[4] = {0xff, 0xff, 0xff, 0x7f};
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(rogue, header, sizeof header, &written, nullptr));
+  std::string unused;
+  EXPECT_FALSE(ReadFrame(rogue, &unused, nullptr)) << "the connection was kept";
+  CloseHandle(rogue);
+
+  HANDLE here = ConnectHere(pipe);
+  ASSERT_NE(here, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(WriteFrame(here, "after"));
+  const std::vector<CommandItem> items = pollItems(1);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].request, "after");
+  CloseHandle(here);
+}

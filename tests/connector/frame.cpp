@@ -4,6 +4,10 @@
 
 namespace {
 
+// Commands and answers are never this large; a length beyond it is a broken
+// or hostile peer, and is refused before anything is allocated for it.
+constexpr uint32_t kLargestFrame = 64u << 20;
+
 // One read or write of exactly `size` bytes, waiting for it to finish.
 bool Transfer(HANDLE pipe, char* bytes, DWORD size, bool write, HANDLE stop) {
   while (size > 0) {
@@ -34,6 +38,7 @@ bool Transfer(HANDLE pipe, char* bytes, DWORD size, bool write, HANDLE stop) {
 }  // namespace
 
 bool WriteFrame(HANDLE pipe, const std::string& message) {
+  if (message.size() > kLargestFrame) return false;
   std::string frame(4, '\0');
   const uint32_t size = static_cast<uint32_t>(message.size());
   for (int i = 0; i < 4; ++i) frame[i] = static_cast<char>((size >> (8 * i)) & 0xFF);
@@ -46,6 +51,7 @@ bool ReadFrame(HANDLE pipe, std::string* message, HANDLE stop) {
   if (!Transfer(pipe, reinterpret_cast<char*>(header), 4, false, stop)) return false;
   const uint32_t size =
       header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24);
+  if (size > kLargestFrame) return false;
   message->assign(size, '\0');
   return size == 0 || Transfer(pipe, &(*message)[0], size, false, stop);
 }

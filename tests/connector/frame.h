@@ -1,6 +1,7 @@
 // The test connector's wire format: each message is its byte count (four
 // bytes, little-endian) followed by its bytes. Works on overlapped and
-// ordinary pipe handles alike; `stop` (may be null) ends a wait early.
+// ordinary pipe handles alike; `stop` (may be null) ends a wait early. A frame
+// of more than 64 MiB is neither written nor read.
 #pragma once
 
 #include <windows.h>
