@@ -112,7 +112,11 @@ bool AwaitClient(HANDLE pipe, HANDLE stop) {
       DWORD unused = 0;
       connected = GetOverlappedResult(pipe, &io, &unused, FALSE) != FALSE;
     } else {
+      // The cancelled connect still writes its status into `io`: wait for
+      // that before `io` and its event go.
       CancelIo(pipe);
+      DWORD unused = 0;
+      GetOverlappedResult(pipe, &io, &unused, TRUE);
     }
   }
   CloseHandle(io.hEvent);
