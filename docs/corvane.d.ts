@@ -16,6 +16,14 @@ interface CorvaneNodeLike {
 }
 
 /**
+ * What the appending writers ask of their argument besides: they read `isWritable` too. A node
+ * has it; an object of script's own that lacks it fails with "Could not get property isWritable".
+ */
+interface CorvaneWritableNodeLike extends CorvaneNodeLike {
+  readonly isWritable: boolean;
+}
+
+/**
  * One path of the local file system. It keeps nothing open and caches
  * nothing: every test reads the file system at the moment it is read.
  */
@@ -60,12 +68,12 @@ interface CorvaneFileAccess {
   openNode(path: string): CorvaneNode;
   /** The whole file as UTF-8 text, without a leading byte order mark. */
   readTextFile(node: CorvaneNodeLike): string;
-  /** Replaces the file's content with a byte order mark and `text`; creates the file. */
-  writeTextFile(node: CorvaneNodeLike, text: string): void;
+  /** Replaces the file's content with a byte order mark and `text`; creates the file. `isWritable` is read when `exists` is true. */
+  writeTextFile(node: CorvaneWritableNodeLike | (CorvaneNodeLike & { readonly exists: false }), text: string): void;
   /** Appends `text` (no mark); creates the file. */
-  appendTextFile(node: CorvaneNodeLike, text: string): void;
+  appendTextFile(node: CorvaneWritableNodeLike, text: string): void;
   /** Appends the bytes that the Base64 text `data` decodes to; creates the file. */
-  writeBase64ToFile(node: CorvaneNodeLike, data: string): void;
+  writeBase64ToFile(node: CorvaneWritableNodeLike, data: string): void;
   /** A node for the folder that the product's settings name, or the default one; nothing is created. */
   getDefaultDir(name: CorvaneDefaultDirName): CorvaneNode;
   /** Makes the folder that `node` names (its parent must exist). */
