@@ -28,11 +28,11 @@ interface CorvaneWritableNodeLike extends CorvaneNodeLike {
  * nothing: every test reads the file system at the moment it is read.
  */
 interface CorvaneNode extends CorvaneNodeLike {
-  /** The normalised path: the platform's separator, no trailing separator. */
+  /** The normalised path: the platform's separator (either slash is taken), one trailing separator dropped. */
   readonly path: string;
   /** The path's last component. */
   readonly leafName: string;
-  /** A new node for the folder above; at the top, a node for the same path. */
+  /** A new node for the folder above; directly below a root (`/tmp`, `C:\Users`), a node for the same path. */
   readonly parent: CorvaneNode;
   readonly exists: boolean;
   readonly isDir: boolean;
@@ -41,13 +41,13 @@ interface CorvaneNode extends CorvaneNodeLike {
   /** Linux, macOS: the owner's read bit. Windows: whether the file opens for reading. */
   readonly isReadable: boolean;
 
-  /** Re-points this node to the entry `name` inside its path; nothing is created. */
+  /** Re-points this node to the entry `name` inside its path; nothing is created. The other slash in `name` becomes a separator. */
   append(name: string): void;
   /** A second node for the same path. */
   clone(): CorvaneNode;
   /** Copies this file or folder tree to `target`, which must not exist yet. */
   copyTo(target: CorvaneNodeLike): void;
-  /** Renames this file or folder to `target`, or into it when `target` is a folder; this node then names the new place. */
+  /** Renames this file or folder to `target`, or into it when `target` is a folder; this node then names the new place. Linux, macOS: a file of the target's name is replaced. */
   moveTo(target: CorvaneNodeLike): void;
   /** Deletes this file, or this folder with everything in it; a missing path is no error. */
   remove(): void;
@@ -78,8 +78,10 @@ interface CorvaneFileAccess {
   getDefaultDir(name: CorvaneDefaultDirName): CorvaneNode;
   /** Makes the folder that `node` names (its parent must exist). */
   makeDirectory(node: CorvaneNodeLike): void;
-  /** The folder's entries; with a pattern such as "*.txt;*.csv" files are filtered by their name's end, sub-folders always listed. */
-  getNodesInDir(node: CorvaneNodeLike, pattern?: string): CorvaneNodeIterator;
+  /** The folder's entries, unfiltered. */
+  getNodesInDir(node: CorvaneNodeLike): CorvaneNodeIterator;
+  /** The folder's entries; with a pattern such as "*.txt;*.csv" files are filtered by their name's end, sub-folders always listed. An explicit undefined or null fails: leave the pattern out instead. */
+  getNodesInDir(node: CorvaneNodeLike, pattern: string): CorvaneNodeIterator;
 }
 
 /** The command-bridge plug-in's root object (MIME type application/x-corvane-si-plugin, Windows). */
