@@ -86,17 +86,17 @@ interface CorvaneFileAccess {
 
 /** The command-bridge plug-in's root object (MIME type application/x-corvane-si-plugin, Windows). */
 interface CorvaneScriptingInterface {
-  /** Loads the connector and starts its server on the pipe; no name, undefined or null give an empty one. */
+  /** Loads the connector and starts its server on the pipe; no name, undefined or null (or a second argument) give an empty one. */
   initServer(pipeName?: string | null): void;
   /** Stops the connector's server; queued commands can still be fetched. */
   stopServer(): void;
-  /** Every waiting command as one text: [{"clientId": 3, "request": "..."}, ...]; "[]" when none wait. */
+  /** Every waiting command as one JSON-like text: [{"clientId": 3, "request": "..."},...]; "[]" when none wait. Not always JSON: a request's \v and other control characters make JSON.parse throw (script-api.md shows a fix-up). */
   queryForCommands(): string;
-  /** Sends `response` to the client that sent the command; a fractional id is truncated. */
+  /** Sends `response` to the client that sent the command; a fractional id is truncated. Sets errorCode only. */
   setCommandResult(clientId: number, response: string): void;
-  /** The outcome of the last operation: 0 at first, -1 for the bridge's own failures, else the connector's code. */
+  /** The outcome of the last operation that sets it (initServer, setCommandResult, any failure): 0 at first, -1 for the bridge's own failures, else the connector's code. */
   readonly errorCode: number;
-  /** Its text: "OK" at first. */
+  /** The text of the last initServer or failure: "OK" at first. */
   readonly errorDescription: string;
   /** The browser's process id as the connector reports it. */
   readonly browserProcessId: number;
