@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "fileaccess/name_pattern.h"
+#include "nodes/node_path.h"
 #include "platform/directory.h"
 #include "platform/listing_style.h"
 
 // In the system's order: each entry's whole path (the directory's path as the
-// node gave it, the separator, the name). A directory is always listed, any
-// other entry when its tested name passes the pattern. The pattern is asked
-// first: an entry it lets through is listed whatever it is, so only the
-// others need `isDirectory`, which may cost a stat.
+// node gave it, the separator unless that path is a root, the name). A
+// directory is always listed, any other entry when its tested name passes the
+// pattern. The pattern is asked first: an entry it lets through is listed
+// whatever it is, so only the others need `isDirectory`, which may cost a stat.
 template <typename IsDirectory>
 std::vector<std::string> ListedPaths(const std::string& directory,
                                      const std::vector<DirectoryEntry>& entries,
@@ -23,9 +24,7 @@ std::vector<std::string> ListedPaths(const std::string& directory,
   std::vector<std::string> paths;
   paths.reserve(entries.size());
   for (const DirectoryEntry& entry : entries) {
-    std::string path;
-    path.reserve(directory.size() + 1 + entry.name.size());
-    path.append(directory).append(1, separator).append(entry.name);
+    std::string path = ChildPath(directory, separator, entry.name);
     const std::string& tested = style.patternSeesWholePath ? path : entry.name;
     if (matches_pattern(pattern, tested) || isDirectory(entry)) paths.push_back(std::move(path));
   }

@@ -107,7 +107,7 @@ bool NodeObject::InvokeAppend(const NPVariant* args, uint32_t argCount, NPVarian
     __exc(m_npp, "NodeObject::append: Argument must be leaf file name");
     return false;
   }
-  init(m_path + separator + name);
+  init(ChildPath(m_path, separator, name));
   SetVoidResult(result);
   return true;
 }
@@ -123,7 +123,7 @@ bool NodeObject::InvokeMoveTo(const NPVariant* args, uint32_t argCount, NPVarian
     const std::string targetPath = get_str_property(m_npp, target, "path");
     const bool intoDirectory = get_bool_property(m_npp, target, "isDir");
     const std::string newPath =
-        intoDirectory ? targetPath + NativePathStyle().separator + m_leafName : targetPath;
+        intoDirectory ? ChildPath(targetPath, NativePathStyle().separator, m_leafName) : targetPath;
     if (!moveTo(m_path, newPath)) return false;
     init(newPath);
     SetVoidResult(result);

@@ -39,6 +39,18 @@ NormalPath NormalisePath(std::string path, const PathStyle& style,
   return NormalPath{*directory + style.separator + path, path};
 }
 
+// The entry `name` inside the directory `directory`. Only a root ends in its
+// separator; a second one would give "//name", which Windows reads as a
+// server's name on the network.
+inline std::string ChildPath(const std::string& directory, char separator,
+                             const std::string& name) {
+  std::string path;
+  path.reserve(directory.size() + 1 + name.size());
+  path.append(directory);
+  if (directory.size() != 1 || directory[0] != separator) path.push_back(separator);
+  return path.append(name);
+}
+
 // The path without its last component. A node directly below a root (or a
 // drive's root) is its own parent, so a chain of parents stops there and never
 // reaches a node for the root itself.

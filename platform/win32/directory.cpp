@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_open.h"
+#include "platform/path_style.h"
 #include "platform/win32/wide.h"
 
 // Win32 names an entry by path only. A directory is held open without
@@ -116,6 +117,9 @@ bool ListingIsASearch() { return true; }
 unsigned long LastSystemError() { return GetLastError(); }
 
 Directory Directory::Open(const std::string& path, FinalLink finalLink) {
+  // To the system "C:" alone is the drive's working directory; a node that
+  // reads "C:" stands for the drive's root.
+  if (IsBareDriveDesignator(path, kWindowsPathStyle)) return Open(path + '\\', finalLink);
   if (finalLink == FinalLink::Refuse && !Refused(path) && IsReparsePoint(path)) {
     SetLastError(ERROR_CANT_RESOLVE_FILENAME);
     return Directory();

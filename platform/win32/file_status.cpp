@@ -7,10 +7,13 @@
 #include "platform/win32/wide.h"
 
 namespace {
-// A bare designator names the drive, which a search finds only through the
-// entries of its root.
+// A bare designator names the drive, and a lone separator the root of the
+// working directory's drive: a search finds either only through the entries
+// of the root.
 std::wstring SearchPattern(const std::string& path) {
-  return Utf8ToWide(IsBareDriveDesignator(path, kWindowsPathStyle) ? path + "\\*" : path);
+  if (IsBareDriveDesignator(path, kWindowsPathStyle)) return Utf8ToWide(path + "\\*");
+  if (path == "\\") return Utf8ToWide(path + "*");
+  return Utf8ToWide(path);
 }
 }  // namespace
 

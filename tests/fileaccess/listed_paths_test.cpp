@@ -54,6 +54,9 @@ TEST(ListedPaths, JoinsTheDirectorysPathAsGiven) {
   EXPECT_EQ(List("C:\\d", "*.none", '\\', kWindowsListingStyle),
             (Paths{"C:\\d\\sub", "C:\\d\\link"}));
   EXPECT_EQ(List("", "*.none", '/', kPosixListingStyle), (Paths{"/sub", "/link"}));
+  // A root already ends in its separator.
+  EXPECT_EQ(List("/", "*.none", '/', kPosixListingStyle), (Paths{"/sub", "/link"}));
+  EXPECT_EQ(List("\\", "*.none", '\\', kWindowsListingStyle), (Paths{"\\sub", "\\link"}));
 }
 
 TEST(ListedPaths, PosixTestsTheWholePathAndWindowsTheNameAlone) {

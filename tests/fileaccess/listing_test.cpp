@@ -131,6 +131,34 @@ TEST_F(Listing, APatternReachingIntoTheFoldersPathFollowsTheSystemsRule) {
             std::vector<std::string>{dir.file("box") + sep + "x.txt"});
 }
 
+// A root is listed by the paths of its own entries: a separator doubled at
+// the front would name a network share on Windows, and "C:" alone names the
+// drive's working directory, not its root.
+TEST_F(Listing, ARootListsItsOwnEntries) {
+  struct Case {
+    std::string node;    // as openNode is given it
+    std::string folder;  // the same folder as the system names it
+    std::string prefix;  // what each listed path starts with
+  };
+#if defined(_WIN32)
+  const std::string drive = fs::current_path().u8string().substr(0, 2);
+  const std::vector<Case> cases = {
+      {"\\", "\\", "\\"},
+      {drive, drive + "\\", drive + "\\"},
+      {drive + "\\", drive + "\\", drive + "\\"},
+  };
+#else
+  const std::vector<Case> cases = {{"/", "/", "/"}};
+#endif
+  for (const Case& c : cases) {
+    std::set<std::string> expected;
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::u8path(c.folder))) {
+      expected.insert(c.prefix + e.path().filename().u8string());
+    }
+    EXPECT_EQ(AsSet(List(Node(c.node))), expected) << c.node;
+  }
+}
+
 TEST_F(Listing, AnEmptyFolderGivesAnIteratorThatEndsAtOnce) {
   MakeFolder(dir.file("empty"));
   const Outcome o = Run("getNodesInDir", Node(dir.file("empty")));

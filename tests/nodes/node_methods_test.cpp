@@ -58,6 +58,24 @@ TEST_F(NodeMethods, AppendRepointsWithoutTouchingTheFileSystem) {
   EXPECT_FALSE(PathExists(dir.file("a")));
 }
 
+// A root is the one path that ends in its separator: a name goes straight
+// after it, since a second separator in front makes a network share's name on
+// Windows.
+TEST_F(NodeMethods, AppendAndMoveToIntoARootAddNoSecondSeparator) {
+  const Value node = Node(kSep);
+  ASSERT_EQ(Text(node, "path"), kSep);
+  EXPECT_TRUE(Done(Run(node, "append", {Value("a")})));
+  EXPECT_EQ(Text(node, "path"), kSep + "a");
+  EXPECT_EQ(Text(node, "leafName"), "a");
+
+  // A source that is not there fails the rename and shows the path it was
+  // to take; nothing is moved.
+  const Value missing = Node(dir.file("missing"));
+  EXPECT_TRUE(Refused(Run(missing, "moveTo", {MadeNode(kSep, true, true)}),
+                      Filled("NodeObject::moveTo: Can not move node %s to %s", dir.file("missing"),
+                             kSep + "missing")));
+}
+
 TEST_F(NodeMethods, AppendRefusesWhatIsNoLeafName) {
   const Value node = Node(dir.path());
   const std::vector<std::vector<Value>> notStrings = {
