@@ -6,6 +6,7 @@
 #include "framework/script_values.h"
 #include "framework/window.h"
 #include "nodes/node_object.h"
+#include "platform/home_directory.h"
 #include "platform/path_style.h"
 #include "platform/registry.h"
 
@@ -70,7 +71,7 @@ std::string BaseFolder() {
     case UserTextRead::keyUnopened:
       break;
   }
-  return __home_dir();
+  return HomeDirectoryInUtf8();
 }
 
 }  // namespace

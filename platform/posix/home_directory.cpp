@@ -7,3 +7,6 @@ std::string HomeDirectory() {
   GetEnv("HOME", &home);
   return home;
 }
+
+// The environment's bytes are taken for UTF-8, as every path is.
+std::string HomeDirectoryInUtf8() { return HomeDirectory(); }

@@ -1,5 +1,6 @@
 // What only Windows builds on: the user's documents folder from the registry,
 // and the home folder from HOMEDRIVE and HOMEPATH when the registry has none.
+#include <filesystem>
 #include <regex>
 
 #include "tests/fileaccess/fileaccess_fixture.h"
@@ -83,6 +84,27 @@ TEST_F(WindowsDefaultDirectory, TakesTheDocumentsFolderThenTheHomeFolder) {
     EXPECT_EQ(testhost::Get(o.value, "path").value.asString(), c.path) << c.label;
     EXPECT_EQ(TakeRecords(), c.records) << c.label;
   }
+}
+
+// A user's name outside ASCII: the home folder reaches the node in UTF-8,
+// as every node path is, and names the folder that is there.
+TEST_F(WindowsDefaultDirectory, AHomeFolderOutsideAsciiNamesItsFolder) {
+  shellFolders.SetPersonal(L"C:\\elsewhere");
+  shellFolders.RemoveKey();
+  const std::wstring folder = std::filesystem::u8path(dir.path()).wstring();
+  const std::wstring home = folder.substr(2) + L"\\J\u00fcrgen\u6587";
+  std::filesystem::create_directories(folder.substr(0, 2) + home + L"\\Corvane\\Datasources");
+  // Kept and put back by the narrow copies; set wide, so that the name does
+  // not depend on the system code page.
+  const ScopedEnv drive("HOMEDRIVE", nullptr);
+  const ScopedEnv path("HOMEPATH", nullptr);
+  _wputenv_s(L"HOMEDRIVE", folder.substr(0, 2).c_str());
+  _wputenv_s(L"HOMEPATH", home.c_str());
+  const Outcome o = testhost::Call(root, "getDefaultDir", {Value("datapath")});
+  ASSERT_TRUE(o.ok && o.value.isObject()) << o.exception;
+  EXPECT_EQ(testhost::Get(o.value, "path").value.asString(),
+            dir.path() + "\\J\xC3\xBCrgen\xE6\x96\x87\\Corvane\\Datasources");
+  EXPECT_TRUE(testhost::Get(o.value, "exists").value.asBool());
 }
 
 TEST_F(WindowsDefaultDirectory, AStoredSettingLeavesTheRegistryUnread) {
