@@ -125,7 +125,7 @@ class TreeCopy {
       return false;
     }
     bool created = false;
-    FileHandle to = OpenForWriting(target, &created);
+    FileHandle to = OpenForWriting(target, from, &created);
     if (!to.isOpen()) return CannotWrite(target);
     const ByteCopy copy = CopyBytes(from, to);
     const bool closed = to.Close();

@@ -40,8 +40,9 @@ FileHandle OpenRegularForReading(const Directory& directory, const std::string& 
 
 // The file at `target` opened for writing and emptied, created when missing.
 // `created` tells whether this call made it, so that a failed copy removes
-// only a file of its own. A final link is not followed.
-FileHandle OpenForWriting(const std::string& target, bool* created);
+// only a file of its own. A final link is not followed. A target that is the
+// file open as `source` (another name for it) is refused before it is cut.
+FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created);
 
 enum class ByteCopy { Complete, ReadFailed, WriteFailed };
 

@@ -111,17 +111,27 @@ FileHandle OpenRegularForReading(const Directory& directory, const std::string& 
   return file;
 }
 
-FileHandle OpenForWriting(const std::string& target, bool* created) {
+FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created) {
   *created = false;
   if (!IsSystemPath(target)) return FileHandle();
   const int flags = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-  int fd = open(target.c_str(), flags | O_CREAT | O_EXCL, 0666);
+  const int fd = open(target.c_str(), flags | O_CREAT | O_EXCL, 0666);
   if (fd >= 0) {
     *created = true;
-  } else if (errno == EEXIST) {
-    fd = open(target.c_str(), flags | O_TRUNC);
+    return FileHandle(fd);
   }
-  return fd >= 0 ? FileHandle(fd) : FileHandle();
+  if (errno != EEXIST) return FileHandle();
+  FileHandle file(open(target.c_str(), flags));
+  if (!file.isOpen()) return file;
+  // Cutting the source's own file would leave the copy nothing to read.
+  struct stat own = {};
+  struct stat from = {};
+  if (fstat(Descriptor(file.nativeHandle()), &own) != 0 ||
+      fstat(Descriptor(source.nativeHandle()), &from) != 0 || SameFile(own, from) ||
+      ftruncate(Descriptor(file.nativeHandle()), 0) != 0) {
+    return FileHandle();
+  }
+  return file;
 }
 
 ByteCopy CopyBytes(const FileHandle& from, const FileHandle& to) {

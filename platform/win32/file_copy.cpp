@@ -76,7 +76,7 @@ FileHandle OpenRegularForReading(const Directory& directory, const std::string& 
   return file;
 }
 
-FileHandle OpenForWriting(const std::string& target, bool* created) {
+FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created) {
   *created = false;
   if (!IsSystemPath(target)) return FileHandle();
   const std::wstring path = Utf8ToWide(target);
@@ -88,8 +88,20 @@ FileHandle OpenForWriting(const std::string& target, bool* created) {
   FileHandle file = open(CREATE_NEW);
   if (file.isOpen()) {
     *created = true;
-  } else if (GetLastError() == ERROR_FILE_EXISTS) {
-    file = open(TRUNCATE_EXISTING);
+    return file;
+  }
+  if (GetLastError() != ERROR_FILE_EXISTS) return file;
+  file = open(OPEN_EXISTING);
+  if (!file.isOpen()) return file;
+  // Cutting the source's own file would leave the copy nothing to read.
+  BY_HANDLE_FILE_INFORMATION own = {};
+  BY_HANDLE_FILE_INFORMATION from = {};
+  if (!GetFileInformationByHandle(Native(file.nativeHandle()), &own) ||
+      !GetFileInformationByHandle(Native(source.nativeHandle()), &from) ||
+      (own.dwVolumeSerialNumber == from.dwVolumeSerialNumber &&
+       own.nFileIndexHigh == from.nFileIndexHigh && own.nFileIndexLow == from.nFileIndexLow) ||
+      !SetEndOfFile(Native(file.nativeHandle()))) {
+    return FileHandle();
   }
   return file;
 }

@@ -77,6 +77,21 @@ TEST_F(NodeCopy, TheNodeStaysAndScriptObjectsServeAsTargets) {
   EXPECT_FALSE(PathExists(dir.file("missing")));
 }
 
+// A script object may say that a path is free which names the source itself:
+// opening it for writing would empty the source, and the copy would then
+// report success with nothing left.
+TEST_F(NodeCopy, ATargetThatIsTheSourceItselfKeepsTheSource) {
+  WriteWholeFile(dir.file("source"), "source bytes");
+  MakeFolder(dir.file("folder"));
+  const std::string sameFile = In(In(dir.file("folder"), ".."), "source");
+  for (const std::string& target : {dir.file("source"), sameFile}) {
+    EXPECT_TRUE(Refused(Run(Node(dir.file("source")), "copyTo", {MadeNode(target, false, false)}),
+                        Filled("NodeObject::copyTo: Can not write to file %s", target)))
+        << target;
+    EXPECT_EQ(ReadWholeFile(dir.file("source")), "source bytes") << target;
+  }
+}
+
 TEST_F(NodeCopy, RefusesAnExistingTarget) {
   WriteWholeFile(dir.file("source"), "new");
   WriteWholeFile(dir.file("file"), "old");
