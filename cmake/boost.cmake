@@ -1,9 +1,10 @@
-# Boost's header-only string algorithms (libboost-dev). The native builds find
-# them where the system compiler looks anyway; the mingw builds take the same
-# headers through a folder that holds nothing but a link to the boost tree, so
-# no other header of the build machine reaches a Windows compile.
+# Boost's header-only string algorithms (libboost-dev; on a Mac, Homebrew's
+# boost). The native builds find them where the system compiler looks anyway;
+# the mingw builds take the same headers through a folder that holds nothing
+# but a link to the boost tree, so no other header of the build machine
+# reaches a Windows compile.
 find_path(CORVANE_BOOST_INCLUDE boost/algorithm/string/predicate.hpp
-  PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  PATHS /usr/include /opt/homebrew/include /usr/local/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 add_library(boost_headers INTERFACE)
 if(CMAKE_CROSSCOMPILING)
