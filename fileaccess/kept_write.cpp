@@ -50,40 +50,58 @@ class HeldBlock final : public BlockSource {
   std::string_view m_rest;
 };
 
-// Appending: each block after those before it, as it comes.
-bool Append(RegularFile& file, uint64_t oldSize, BlockSource& blocks) {
-  uint64_t end = oldSize;
+// Appending: each block at the end as it comes, after whatever other writers
+// put there meanwhile (a log that other programs write too).
+bool Append(RegularFile& file, BlockSource& blocks, uint64_t* appended) {
   for (std::string_view block = blocks.NextBlock(); !block.empty(); block = blocks.NextBlock()) {
-    if (!file.WriteAt(end, block.data(), block.size())) return false;
-    end += block.size();
+    uint64_t put = 0;
+    const bool whole = file.Append(block.data(), block.size(), &put);
+    *appended += put;
+    if (!whole) return false;
   }
   return true;
 }
 
-bool WriteNewContent(RegularFile& file, uint64_t oldSize, const NewContent& content) {
-  if (content.blocks() != nullptr) return Append(file, oldSize, *content.blocks());
-  const std::string_view held = content.held();
-  if (content.mode() == WriteMode::replaceWithMark) {
-    return Replace(file, oldSize,
-                   {kUTF8ByteOrderMark, kUTF8ByteOrderMarkSize, held.data(), held.size()});
+// A failed append takes back what it put at the end, unless another writer
+// has appended since the open: cutting then would take that writer's bytes too.
+bool AppendKeeping(RegularFile& file, uint64_t oldSize, const NewContent& content) {
+  HeldBlock whole(content.held());
+  uint64_t appended = 0;
+  if (Append(file, content.blocks() != nullptr ? *content.blocks() : whole, &appended)) {
+    return true;
   }
-  HeldBlock whole(held);
-  return Append(file, oldSize, whole);
+  if (file.CurrentSize() == oldSize + appended) file.Truncate(oldSize);
+  return false;
+}
+
+// A failed replacement cuts away whatever part of the new bytes went beyond
+// the old end.
+bool ReplaceKeeping(RegularFile& file, uint64_t oldSize, std::string_view data) {
+  if (Replace(file, oldSize,
+              {kUTF8ByteOrderMark, kUTF8ByteOrderMarkSize, data.data(), data.size()})) {
+    return true;
+  }
+  file.Truncate(oldSize);
+  return false;
 }
 
 }  // namespace
 
 WriteOutcome WriteKeepingOldContent(const std::string& path, const NewContent& content) {
   RegularFile file;
+  const bool appending = content.blocks() != nullptr || content.mode() == WriteMode::append;
   // Anything but a regular file (a FIFO, a device) could keep the browser
   // waiting or swallow the bytes; it fails as a file that does not open.
-  if (file.OpenForWriting(path) != RegularFile::Opened::ok) return WriteOutcome::notOpened;
+  if (file.OpenForWriting(
+          path, appending ? RegularFile::Writes::atTheEnd : RegularFile::Writes::atOffsets) !=
+      RegularFile::Opened::ok) {
+    return WriteOutcome::notOpened;
+  }
   const std::optional<uint64_t> oldSize = file.SizeAtOpen();
   bool written = false;
   if (oldSize) {
-    written = WriteNewContent(file, *oldSize, content);
-    // Whatever part of the new bytes went beyond the old end goes again.
-    if (!written) file.Truncate(*oldSize);
+    written = appending ? AppendKeeping(file, *oldSize, content)
+                        : ReplaceKeeping(file, *oldSize, content.held());
   }
   // Data that the system kept back meets a full disk only here.
   written = file.Close() && written;

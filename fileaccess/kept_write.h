@@ -1,9 +1,11 @@
 // Writing a file so that a failure keeps what it held: the space for the new
 // bytes is taken before any old byte is overwritten (by writing first what
 // goes beyond the old end), and a failed write cuts the file back to its old
-// length (or removes a file that it created). The
-// file itself stays (same inode and permissions, so a hard link still shares
-// it): nothing is written to a temporary file and renamed.
+// length (or removes a file that it created). Appends go to the end as other
+// writers leave it, and a failed one is cut back only while no other writer
+// has appended after it. The file itself stays (same inode and permissions,
+// so a hard link still shares it): nothing is written to a temporary file and
+// renamed.
 #pragma once
 
 #include <cstddef>

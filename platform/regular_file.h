@@ -22,9 +22,14 @@ class RegularFile {
   // open with the path converted from UTF-8, shared with other readers and
   // writers as the C runtime shares it, then GetFileType.
   Opened OpenForReading(const std::string& path);
+  // Where the writes of a file opened for writing go.
+  enum class Writes {
+    atOffsets,  // WriteAt
+    atTheEnd,   // Append: wherever other writers have taken the end meanwhile
+  };
   // For writing, without truncating; a missing file is created, and created()
   // says so, so that a failed write can take it away again.
-  Opened OpenForWriting(const std::string& path);
+  Opened OpenForWriting(const std::string& path, Writes writes);
   bool created() const { return m_created; }
 
   // The size the system reported as the file opened (taken with the same
@@ -34,8 +39,15 @@ class RegularFile {
   // Up to `count` bytes at the file's position: how many, 0 at the end, -1 on
   // an error.
   int64_t Read(char* into, size_t count);
-  // All `count` bytes at `offset`; false when any could not be written.
+  // All `count` bytes at `offset` (Writes::atOffsets); false when any could
+  // not be written.
   bool WriteAt(uint64_t offset, const char* data, size_t count);
+  // All `count` bytes at the file's end (Writes::atTheEnd), the end as it is
+  // when each piece goes, so that what other writers append meanwhile stays;
+  // false when any could not be written, and *written tells how many were.
+  bool Append(const char* data, size_t count, uint64_t* written);
+  // The file's size now, or nothing when the system cannot say.
+  std::optional<uint64_t> CurrentSize() const;
   // Cuts or extends the file to exactly `length` bytes.
   bool Truncate(uint64_t length);
   // Closes, reporting what the system says about data not yet on the disk.

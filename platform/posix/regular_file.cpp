@@ -34,14 +34,16 @@ RegularFile::Opened RegularFile::OpenForReading(const std::string& path) {
   return Classify(fd, &m_sizeAtOpen);
 }
 
-RegularFile::Opened RegularFile::OpenForWriting(const std::string& path) {
+RegularFile::Opened RegularFile::OpenForWriting(const std::string& path, Writes writes) {
   if (!IsSystemPath(path)) return Opened::failed;
-  int fd = open(path.c_str(), O_WRONLY | kNoWait);
+  // O_APPEND also sends pwrite() to the end on Linux, so only appends have it.
+  const int flags = O_WRONLY | kNoWait | (writes == Writes::atTheEnd ? O_APPEND : 0);
+  int fd = open(path.c_str(), flags);
   if (fd < 0 && errno == ENOENT) {
     // Created here, and only here, so that a failed write knows it may remove it.
-    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoWait, 0666);
+    fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
     m_created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), O_WRONLY | kNoWait);
+    if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), flags);
   }
   if (fd < 0) return Opened::failed;
   m_handle = fd;
@@ -65,6 +67,25 @@ bool RegularFile::WriteAt(uint64_t offset, const char* data, size_t count) {
     count -= static_cast<size_t>(put);
   }
   return true;
+}
+
+bool RegularFile::Append(const char* data, size_t count, uint64_t* written) {
+  *written = 0;
+  while (count > 0) {
+    const ssize_t put = write(Descriptor(m_handle), data, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    *written += static_cast<uint64_t>(put);
+    count -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+std::optional<uint64_t> RegularFile::CurrentSize() const {
+  struct stat status;
+  if (fstat(Descriptor(m_handle), &status) != 0) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
 }
 
 bool RegularFile::Truncate(uint64_t length) {

@@ -48,7 +48,9 @@ RegularFile::Opened RegularFile::OpenForReading(const std::string& path) {
   return Classify(file, &m_sizeAtOpen);
 }
 
-RegularFile::Opened RegularFile::OpenForWriting(const std::string& path) {
+RegularFile::Opened RegularFile::OpenForWriting(const std::string& path, Writes) {
+  // Both kinds of writes take the same handle: an append names the end as its
+  // offset, which the system resolves as it writes.
   if (!IsSystemPath(path)) return Opened::failed;
   const std::wstring wide = Utf8ToWide(path);
   HANDLE file = Open(wide, GENERIC_WRITE, OPEN_EXISTING);
@@ -82,6 +84,29 @@ bool RegularFile::WriteAt(uint64_t offset, const char* data, size_t count) {
     count -= put;
   }
   return true;
+}
+
+bool RegularFile::Append(const char* data, size_t count, uint64_t* written) {
+  *written = 0;
+  while (count > 0) {
+    // Both halves of the offset all ones: at the end as it is when this piece goes.
+    OVERLAPPED atTheEnd = {};
+    atTheEnd.Offset = 0xFFFFFFFF;
+    atTheEnd.OffsetHigh = 0xFFFFFFFF;
+    DWORD put = 0;
+    const DWORD wanted = static_cast<DWORD>(count < kLargestPiece ? count : kLargestPiece);
+    if (!WriteFile(Handle(m_handle), data, wanted, &put, &atTheEnd) || put == 0) return false;
+    data += put;
+    *written += put;
+    count -= put;
+  }
+  return true;
+}
+
+std::optional<uint64_t> RegularFile::CurrentSize() const {
+  LARGE_INTEGER length;
+  if (!GetFileSizeEx(Handle(m_handle), &length)) return std::nullopt;
+  return static_cast<uint64_t>(length.QuadPart);
 }
 
 bool RegularFile::Truncate(uint64_t length) {
