@@ -18,8 +18,10 @@ NPObject* AllocateNodeObject(NPP npp, NPClass*) { return AllocateScriptObject<No
 
 NodeObject::NodeObject(NPP npp) : ScriptablePluginObjectBase(npp) {}
 
-bool NodeObject::CreateResult(NPP npp, const std::string& path, const char* noObjectMessage,
-                              NPVariant* result) {
+namespace {
+
+template <typename PointNode>
+bool CreateNode(NPP npp, const char* noObjectMessage, NPVariant* result, PointNode&& point) {
   NPObject* object = NPN_CreateObject(npp, &sNodeObject_NPClass);
   if (object == nullptr) {
     __exc(npp, "%s", noObjectMessage);
@@ -27,13 +29,28 @@ bool NodeObject::CreateResult(NPP npp, const std::string& path, const char* noOb
   }
   // The creation reference is ours until the result holds it.
   try {
-    static_cast<NodeObject*>(object)->init(path);
+    point(*static_cast<NodeObject*>(object));
   } catch (...) {
     NPN_ReleaseObject(object);
     throw;
   }
   SetObjectResult(result, object);
   return true;
+}
+
+}  // namespace
+
+bool NodeObject::CreateResult(NPP npp, const std::string& path, const char* noObjectMessage,
+                              NPVariant* result) {
+  return CreateNode(npp, noObjectMessage, result, [&](NodeObject& node) { node.init(path); });
+}
+
+bool NodeObject::CreateListedResult(NPP npp, const std::string& path, const char* noObjectMessage,
+                                    NPVariant* result) {
+  return CreateNode(npp, noObjectMessage, result, [&](NodeObject& node) {
+    node.m_path = path;
+    node.m_leafName = path.substr(path.rfind(NativePathStyle().separator) + 1);
+  });
 }
 
 void NodeObject::init(const std::string& path) {

@@ -21,6 +21,13 @@ class NodeObject : public ScriptablePluginObjectBase {
   // exception.
   static bool CreateResult(NPP npp, const std::string& path, const char* noObjectMessage,
                            NPVariant* result);
+  // The node for one entry that a listing found: its path is a node's own
+  // path joined to the entry's name, in normal form already, and is kept byte
+  // for byte. The name is the system's, so a backslash in it (a name like any
+  // other on POSIX) must not become a separator: the node would then name
+  // another file, and what script does to the entry would land there.
+  static bool CreateListedResult(NPP npp, const std::string& path, const char* noObjectMessage,
+                                 NPVariant* result);
 
   // Normalises the path (its bytes with their length: a NUL byte is kept) and
   // re-points the node to it. Raises a script exception when the path is empty

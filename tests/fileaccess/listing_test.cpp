@@ -236,6 +236,30 @@ TEST_F(Listing, ReportsAnIteratorTheBrowserWouldNotMake) {
 }
 
 #if !defined(_WIN32)
+TEST_F(Listing, AListedNodeNamesItsEntryByteForByte) {
+  // Here a backslash is part of a name, not a separator: read as one, the
+  // node of "a\b" would name the file b in the folder a, and what script does
+  // to the entry it listed (a removal) would land on that other file.
+  MakeFolder(dir.file("a"));
+  WriteWholeFile(dir.file("a/b"), "another file");
+  WriteWholeFile(dir.file("a\\b"), "the entry");
+  const Outcome listing = Run("getNodesInDir", Node(dir.path()), {Value("")});
+  ASSERT_TRUE(listing.ok && listing.value.isObject()) << listing.exception;
+  std::set<std::string> paths;
+  for (Outcome n = Call(listing.value, "next"); n.ok && n.value.isObject();
+       n = Call(listing.value, "next")) {
+    const std::string path = testhost::Get(n.value, "path").value.asString();
+    paths.insert(path);
+    if (path == dir.file("a")) continue;
+    EXPECT_EQ(testhost::Get(n.value, "leafName").value.asString(), "a\\b");
+    const Outcome removed = Call(n.value, "remove");
+    EXPECT_TRUE(removed.ok) << removed.exception;
+  }
+  EXPECT_EQ(paths, (std::set<std::string>{dir.file("a"), dir.file("a\\b")}));
+  EXPECT_FALSE(testsupport::PathExists(dir.file("a\\b")));
+  EXPECT_EQ(testsupport::ReadWholeFile(dir.file("a/b")), "another file");
+}
+
 TEST_F(Listing, LinksAndSpecialFilesCountByWhatTheyName) {
   MakeFolder(dir.file("folder"));
   WriteWholeFile(dir.file("file.txt"), "x");

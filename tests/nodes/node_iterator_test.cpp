@@ -35,12 +35,12 @@ class Iterator : public FrameworkTest {
     }
     return paths;
   }
-  const std::string sep = std::string(1, testsupport::Separator());
   const std::string a = dir.file("a"), b = dir.file("b"), c = dir.file("c");
 };
 
 TEST_F(Iterator, HandsOutEachPathOnceInOrderThenUndefined) {
-  const Value iterator = Make({b, a + sep, c});
+  // The listing's paths, each a folder's path and an entry's name, as given.
+  const Value iterator = Make({b, a, c});
   EXPECT_EQ(Drain(iterator), (std::vector<std::string>{b, a, c}));
   for (int again = 0; again < 3; ++again) {
     const Outcome n = testhost::Call(iterator, "next", {Value(1)});
