@@ -121,7 +121,8 @@ FileHandle OpenForWriting(const std::string& target, const FileHandle& source, b
     return FileHandle(fd);
   }
   if (errno != EEXIST) return FileHandle();
-  FileHandle file(open(target.c_str(), flags));
+  // Not blocking: a FIFO there would keep the browser waiting for a reader.
+  FileHandle file(open(target.c_str(), flags | O_NONBLOCK));
   if (!file.isOpen()) return file;
   // Cutting the source's own file would leave the copy nothing to read.
   struct stat own = {};

@@ -144,6 +144,13 @@ TEST_F(PosixCopy, AFileThatIsNoRegularFileFailsAtOnce) {
   EXPECT_FALSE(PathExists(dir.file("copy/fifo")));
   EXPECT_TRUE(Refused(Copy("/dev/null", dir.file("null")),
                       "NodeObject::copyTo: Can not open file /dev/null for reading"));
+  // Nor does a reader come for a FIFO that a script object names as a target
+  // it says is missing.
+  ASSERT_EQ(mkfifo(dir.file("target-fifo").c_str(), 0600), 0);
+  EXPECT_TRUE(
+      Refused(Run(Node(memory.file("tree/before")), "copyTo",
+                  {MadeNode(dir.file("target-fifo"), false, false)}),
+              Filled("NodeObject::copyTo: Can not write to file %s", dir.file("target-fifo"))));
 }
 
 TEST_F(PosixCopy, AFailedWriteFailsTheCopyAndRemovesItsOwnPartialFile) {
