@@ -89,7 +89,7 @@ bool ReplaceKeeping(RegularFile& file, uint64_t oldSize, std::string_view data) 
 
 WriteOutcome WriteKeepingOldContent(const std::string& path, const NewContent& content) {
   RegularFile file;
-  const bool appending = content.blocks() != nullptr || content.mode() == WriteMode::append;
+  const bool appending = content.mode() == WriteMode::append;
   // Anything but a regular file (a FIFO, a device) could keep the browser
   // waiting or swallow the bytes; it fails as a file that does not open.
   if (file.OpenForWriting(

@@ -22,6 +22,23 @@ RegularFile::Opened Classify(int fd, std::optional<uint64_t>* size) {
   return RegularFile::Opened::ok;
 }
 
+// All `count` bytes from `offset` on, or with none at the file's end (a file
+// opened with O_APPEND); *written tells how many went in.
+bool WriteWhole(int fd, const char* data, size_t count, std::optional<uint64_t> offset,
+                uint64_t* written) {
+  *written = 0;
+  while (count > 0) {
+    const ssize_t put = offset ? pwrite(fd, data, count, static_cast<off_t>(*offset + *written))
+                               : write(fd, data, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    data += put;
+    *written += static_cast<uint64_t>(put);
+    count -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
 }  // namespace
 
 RegularFile::~RegularFile() { Close(); }
@@ -58,28 +75,12 @@ int64_t RegularFile::Read(char* into, size_t count) {
 }
 
 bool RegularFile::WriteAt(uint64_t offset, const char* data, size_t count) {
-  while (count > 0) {
-    const ssize_t put = pwrite(Descriptor(m_handle), data, count, static_cast<off_t>(offset));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    offset += static_cast<uint64_t>(put);
-    count -= static_cast<size_t>(put);
-  }
-  return true;
+  uint64_t written = 0;
+  return WriteWhole(Descriptor(m_handle), data, count, offset, &written);
 }
 
 bool RegularFile::Append(const char* data, size_t count, uint64_t* written) {
-  *written = 0;
-  while (count > 0) {
-    const ssize_t put = write(Descriptor(m_handle), data, count);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    *written += static_cast<uint64_t>(put);
-    count -= static_cast<size_t>(put);
-  }
-  return true;
+  return WriteWhole(Descriptor(m_handle), data, count, std::nullopt, written);
 }
 
 std::optional<uint64_t> RegularFile::CurrentSize() const {

@@ -7,6 +7,7 @@
 
 #include "platform/file_open.h"
 #include "platform/path_style.h"
+#include "platform/win32/file_information.h"
 #include "platform/win32/wide.h"
 
 // Win32 names an entry by path only. A directory is held open without
@@ -40,18 +41,6 @@ HANDLE OpenEntry(const std::string& path, DWORD access, DWORD share, DWORD flags
   if (Refused(path)) return INVALID_HANDLE_VALUE;
   return CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                      FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
-}
-
-std::optional<BY_HANDLE_FILE_INFORMATION> Information(HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION information = {};
-  if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
-  return information;
-}
-
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) {
-  return FileIdentity{
-      information.dwVolumeSerialNumber,
-      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
 }
 
 // The reparse data of a symbolic link or a junction; the headers that

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/file_open.h"
+#include "platform/win32/file_information.h"
 #include "platform/win32/wide.h"
 
 namespace {
@@ -94,12 +95,9 @@ FileHandle OpenForWriting(const std::string& target, const FileHandle& source, b
   file = open(OPEN_EXISTING);
   if (!file.isOpen()) return file;
   // Cutting the source's own file would leave the copy nothing to read.
-  BY_HANDLE_FILE_INFORMATION own = {};
-  BY_HANDLE_FILE_INFORMATION from = {};
-  if (!GetFileInformationByHandle(Native(file.nativeHandle()), &own) ||
-      !GetFileInformationByHandle(Native(source.nativeHandle()), &from) ||
-      (own.dwVolumeSerialNumber == from.dwVolumeSerialNumber &&
-       own.nFileIndexHigh == from.nFileIndexHigh && own.nFileIndexLow == from.nFileIndexLow) ||
+  const auto own = Information(Native(file.nativeHandle()));
+  const auto from = Information(Native(source.nativeHandle()));
+  if (!own || !from || IdentityOf(*own) == IdentityOf(*from) ||
       !SetEndOfFile(Native(file.nativeHandle()))) {
     return FileHandle();
   }

@@ -23,11 +23,37 @@ constexpr size_t kLargestPiece = size_t{1} << 30;
 
 // Whether the open file is one on a disk (no pipe, no console), and its
 // size then.
+std::optional<uint64_t> SizeOf(HANDLE file) {
+  LARGE_INTEGER length;
+  if (!GetFileSizeEx(file, &length)) return std::nullopt;
+  return static_cast<uint64_t>(length.QuadPart);
+}
+
 RegularFile::Opened Classify(HANDLE file, std::optional<uint64_t>* size) {
   if (GetFileType(file) != FILE_TYPE_DISK) return RegularFile::Opened::notRegular;
-  LARGE_INTEGER length;
-  if (GetFileSizeEx(file, &length)) *size = static_cast<uint64_t>(length.QuadPart);
+  *size = SizeOf(file);
   return RegularFile::Opened::ok;
+}
+
+// All `count` bytes from `offset` on, or with none at the file's end as it
+// is when each piece goes (both halves of the offset all ones); *written
+// tells how many went in.
+bool WriteWhole(HANDLE file, const char* data, size_t count, std::optional<uint64_t> offset,
+                uint64_t* written) {
+  *written = 0;
+  while (count > 0) {
+    const uint64_t at = offset ? *offset + *written : UINT64_MAX;
+    OVERLAPPED where = {};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    DWORD put = 0;
+    const DWORD wanted = static_cast<DWORD>(count < kLargestPiece ? count : kLargestPiece);
+    if (!WriteFile(file, data, wanted, &put, &where) || put == 0) return false;
+    data += put;
+    *written += put;
+    count -= put;
+  }
+  return true;
 }
 
 bool MoveTo(HANDLE file, uint64_t offset) {
@@ -75,39 +101,15 @@ int64_t RegularFile::Read(char* into, size_t count) {
 }
 
 bool RegularFile::WriteAt(uint64_t offset, const char* data, size_t count) {
-  if (!MoveTo(Handle(m_handle), offset)) return false;
-  while (count > 0) {
-    DWORD put = 0;
-    const DWORD wanted = static_cast<DWORD>(count < kLargestPiece ? count : kLargestPiece);
-    if (!WriteFile(Handle(m_handle), data, wanted, &put, nullptr) || put == 0) return false;
-    data += put;
-    count -= put;
-  }
-  return true;
+  uint64_t written = 0;
+  return WriteWhole(Handle(m_handle), data, count, offset, &written);
 }
 
 bool RegularFile::Append(const char* data, size_t count, uint64_t* written) {
-  *written = 0;
-  while (count > 0) {
-    // Both halves of the offset all ones: at the end as it is when this piece goes.
-    OVERLAPPED atTheEnd = {};
-    atTheEnd.Offset = 0xFFFFFFFF;
-    atTheEnd.OffsetHigh = 0xFFFFFFFF;
-    DWORD put = 0;
-    const DWORD wanted = static_cast<DWORD>(count < kLargestPiece ? count : kLargestPiece);
-    if (!WriteFile(Handle(m_handle), data, wanted, &put, &atTheEnd) || put == 0) return false;
-    data += put;
-    *written += put;
-    count -= put;
-  }
-  return true;
+  return WriteWhole(Handle(m_handle), data, count, std::nullopt, written);
 }
 
-std::optional<uint64_t> RegularFile::CurrentSize() const {
-  LARGE_INTEGER length;
-  if (!GetFileSizeEx(Handle(m_handle), &length)) return std::nullopt;
-  return static_cast<uint64_t>(length.QuadPart);
-}
+std::optional<uint64_t> RegularFile::CurrentSize() const { return SizeOf(Handle(m_handle)); }
 
 bool RegularFile::Truncate(uint64_t length) {
   return MoveTo(Handle(m_handle), length) && SetEndOfFile(Handle(m_handle)) != 0;
