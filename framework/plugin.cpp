@@ -6,6 +6,7 @@
 CPlugin::CPlugin(NPP instance) : m_instance(instance) {
   // Neither plug-in draws: asking for no window is all the browser needs.
   NPN_SetValue(m_instance, NPPVpluginWindowBool, nullptr);
+  m_originVerdict = DecideOrigin(m_instance);
 }
 
 CPlugin::~CPlugin() {

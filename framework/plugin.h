@@ -2,6 +2,7 @@
 // owns the instance's reference to its root object.
 #pragma once
 
+#include "framework/origin_verdict.h"
 #include "npapi/npapi.h"
 
 class CPlugin {
@@ -21,6 +22,9 @@ class CPlugin {
   // the first request and again after a failed attempt.
   NPObject* GetScriptableObject();
 
+  // Whether the page may use the plug-in, decided when the instance was made.
+  const OriginVerdict& originVerdict() const { return m_originVerdict; }
+
   static const char* GetMIMEDescription();
   static const char* GetNameString();
   static const char* GetPluginDescriptionString();
@@ -32,4 +36,5 @@ class CPlugin {
   NPWindow* m_window = nullptr;
   bool m_initialized = false;
   NPObject* m_rootObject = nullptr;
+  OriginVerdict m_originVerdict;
 };

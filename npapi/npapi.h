@@ -196,7 +196,8 @@ typedef enum : int {
   NPNVWindowNPObject = 15,
   NPNVPluginElementNPObject = 16,
   NPNVSupportsWindowless = 17,
-  NPNVprivateModeBool = 18
+  NPNVprivateModeBool = 18,
+  NPNVdocumentOrigin = 22
 } NPNVariable;
 
 enum { NPDrawingModelCoreGraphics = 1 };

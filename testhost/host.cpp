@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace testhost {
@@ -114,6 +115,8 @@ struct HostTable {
       case NPNVSupportsWindowless:
         *static_cast<NPBool*>(value) = 1;
         return NPERR_NO_ERROR;
+      case NPNVdocumentOrigin:
+        return h.documentOrigin(static_cast<char**>(value));
       default:
         return NPERR_GENERIC_ERROR;
     }
@@ -359,6 +362,20 @@ void Host::setProperty(NPObject* hostObject, const std::string& name, const Valu
 }
 
 NPObject* Host::window() { return m_window; }
+
+void Host::answerDocumentOrigin(const std::optional<std::string>& origin) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  m_documentOrigin = origin;
+}
+
+NPError Host::documentOrigin(char** value) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  if (!m_documentOrigin) return NPERR_GENERIC_ERROR;
+  char* block = static_cast<char*>(alloc(static_cast<uint32_t>(m_documentOrigin->size() + 1)));
+  std::memcpy(block, m_documentOrigin->c_str(), m_documentOrigin->size() + 1);
+  *value = block;
+  return NPERR_NO_ERROR;
+}
 NPObject* Host::localStorage() { return m_localStorage; }
 
 std::vector<std::string> Host::takeExceptions() {
@@ -516,6 +533,13 @@ void Host::reset() {
   m_endedInCall = false;
   setValueCalls.clear();
   AsHost(m_localStorage)->properties.clear();
+  // What a scenario gave the page (its location, its top window) goes; the
+  // window keeps its localStorage.
+  auto& windowProperties = AsHost(m_window)->properties;
+  for (auto it = windowProperties.begin(); it != windowProperties.end();) {
+    it = it->first == "localStorage" ? std::next(it) : windowProperties.erase(it);
+  }
+  m_documentOrigin.reset();
 }
 
 NPIdentifier Host::identifier(const std::string& name) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ class Host {
   // The page's window and its localStorage (host objects kept by the host).
   NPObject* window();
   NPObject* localStorage();
+  // The browser's answer to NPNVdocumentOrigin (a block the plug-in frees);
+  // none: the browser refuses the variable, as QtWebKit does.
+  void answerDocumentOrigin(const std::optional<std::string>& origin);
 
   // --- script exceptions --------------------------------------------------
   // Texts set with NPN_SetException since the last call of takeExceptions.
@@ -130,6 +134,9 @@ class Host {
   NPIdentifier identifier(const std::string& name);
   std::string identifierName(NPIdentifier id) const;
 
+  // The answer the table gives for NPNVdocumentOrigin.
+  NPError documentOrigin(char** value);
+
   // Object registry hooks used by the table's functions.
   NPObject* createObject(NPP npp, NPClass* aClass);
   NPObject* retain(NPObject* object);
@@ -158,6 +165,7 @@ class Host {
   bool m_anyOnSettings = false;
   NPObject* m_window = nullptr;
   NPObject* m_localStorage = nullptr;
+  std::optional<std::string> m_documentOrigin;
   friend struct HostTable;
 };
 
