@@ -1,6 +1,7 @@
 #include "bridge/root_object.h"
 
 #include "framework/guard.h"
+#include "framework/origin_gate.h"
 #include "framework/plugin_identity.h"
 
 const PluginIdentity kPluginIdentity = {
@@ -25,6 +26,7 @@ bool ScriptablePluginObject::HasMethod(NPIdentifier name) { return m_methods.off
 
 bool ScriptablePluginObject::Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
                                     NPVariant* result) {
+  if (m_methods.offers(name) && !OriginAllowsCall(m_npp)) return false;
   return GuardedCall([&] { return m_methods.invoke(*m_si, name, args, argCount, result); });
 }
 

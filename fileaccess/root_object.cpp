@@ -1,5 +1,6 @@
 #include "fileaccess/root_object.h"
 
+#include "framework/origin_gate.h"
 #include "framework/plugin_identity.h"
 #include "framework/script_values.h"
 
@@ -23,6 +24,7 @@ bool ScriptablePluginObject::HasMethod(NPIdentifier name) { return m_methods.off
 
 bool ScriptablePluginObject::Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
                                     NPVariant* result) {
+  if (m_methods.offers(name) && !OriginAllowsCall(m_npp)) return false;
   return m_methods.invoke(m_fileio, name, args, argCount, result);
 }
 

@@ -20,9 +20,10 @@ bool ParseList(const OriginListRead& list, std::vector<Origin>* origins) {
     Origin origin;
     std::string why;
     if (!ParseOriginEntry(entry, &origin, &why)) {
-      __logerr("Allowed origins: entry %u of %s, \"%s\", is no origin (%s); no page may use "
-               "the plug-in",
-               static_cast<unsigned>(i + 1), list.where.c_str(), entry.c_str(), why.c_str());
+      __logerr(
+          "Allowed origins: entry %u of %s, \"%s\", is no origin (%s); no page may use "
+          "the plug-in",
+          static_cast<unsigned>(i + 1), list.where.c_str(), entry.c_str(), why.c_str());
       origins->clear();
       return false;
     }

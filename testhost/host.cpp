@@ -368,6 +368,15 @@ void Host::answerDocumentOrigin(const std::optional<std::string>& origin) {
   m_documentOrigin = origin;
 }
 
+void Host::forgetPage() {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  auto& windowProperties = AsHost(m_window)->properties;
+  for (auto it = windowProperties.begin(); it != windowProperties.end();) {
+    it = it->first == "localStorage" ? std::next(it) : windowProperties.erase(it);
+  }
+  m_documentOrigin.reset();
+}
+
 NPError Host::documentOrigin(char** value) {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   if (!m_documentOrigin) return NPERR_GENERIC_ERROR;
@@ -533,13 +542,7 @@ void Host::reset() {
   m_endedInCall = false;
   setValueCalls.clear();
   AsHost(m_localStorage)->properties.clear();
-  // What a scenario gave the page (its location, its top window) goes; the
-  // window keeps its localStorage.
-  auto& windowProperties = AsHost(m_window)->properties;
-  for (auto it = windowProperties.begin(); it != windowProperties.end();) {
-    it = it->first == "localStorage" ? std::next(it) : windowProperties.erase(it);
-  }
-  m_documentOrigin.reset();
+  forgetPage();
 }
 
 NPIdentifier Host::identifier(const std::string& name) {

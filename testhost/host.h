@@ -69,6 +69,9 @@ class Host {
   // The browser's answer to NPNVdocumentOrigin (a block the plug-in frees);
   // none: the browser refuses the variable, as QtWebKit does.
   void answerDocumentOrigin(const std::optional<std::string>& origin);
+  // Forgets what a scenario told of the page (the window's other properties,
+  // such as its location and top window, and the origin's answer).
+  void forgetPage();
 
   // --- script exceptions --------------------------------------------------
   // Texts set with NPN_SetException since the last call of takeExceptions.

@@ -11,7 +11,7 @@ constexpr wchar_t kValue[] = L"AllowedOrigins";
 
 struct RegistryPlace {
   HKEY root;
-  REGSAM view;           // 0: the plug-in's own view
+  REGSAM view;  // 0: the plug-in's own view
   const char* rootName;
   const char* viewName;  // after the value's name in the log
 };
@@ -45,7 +45,8 @@ OriginListRead ReadValue(HKEY key, OriginListRead list) {
   if (status != ERROR_SUCCESS) return Unreadable(list, Code(status));
   if (type != REG_MULTI_SZ) return Unreadable(list, "not a multi-string value (REG_MULTI_SZ)");
   std::wstring block(bytes / sizeof(wchar_t) + 1, L'\0');
-  status = RegQueryValueExW(key, kValue, nullptr, &type, reinterpret_cast<BYTE*>(&block[0]), &bytes);
+  status =
+      RegQueryValueExW(key, kValue, nullptr, &type, reinterpret_cast<BYTE*>(&block[0]), &bytes);
   if (status != ERROR_SUCCESS) return Unreadable(list, Code(status));
   block.resize(bytes / sizeof(wchar_t));
   list.state = OriginListRead::State::read;
@@ -55,8 +56,8 @@ OriginListRead ReadValue(HKEY key, OriginListRead list) {
 
 OriginListRead ReadPlace(const RegistryPlace& place) {
   OriginListRead list;
-  list.where = std::string(place.rootName) + "\\SOFTWARE\\Ostrel\\Corvane\\AllowedOrigins" +
-               place.viewName;
+  list.where =
+      std::string(place.rootName) + "\\SOFTWARE\\Ostrel\\Corvane\\AllowedOrigins" + place.viewName;
   HKEY key = nullptr;
   const LONG status = RegOpenKeyExW(place.root, kKey, 0, KEY_QUERY_VALUE | place.view, &key);
   if (status == ERROR_FILE_NOT_FOUND) return list;

@@ -56,16 +56,23 @@ TEST(AllowedOrigins, TheMachinesListIsTheOnlyOneWhenItExists) {
     std::vector<bool> allowed;
   };
   const Case cases[] = {
-      {"user's list alone", OriginListRead(), Read({"https://app.example"}),
+      {"user's list alone",
+       OriginListRead(),
+       Read({"https://app.example"}),
        {true, false, false, false}},
       {"machine's list alone", Read({"file://"}), OriginListRead(), {false, false, true, false}},
-      {"machine's list over a wider user's", Read({"https://app.example"}),
+      {"machine's list over a wider user's",
+       Read({"https://app.example"}),
        Read({"https://app.example", "https://other.example", "file://"}),
        {true, false, false, false}},
-      {"an empty machine's list allows nothing", Read({}), Read({"https://app.example"}),
+      {"an empty machine's list allows nothing",
+       Read({}),
+       Read({"https://app.example"}),
        {false, false, false, false}},
-      {"an unreadable machine's list over a user's", Unreadable("/etc/x", "Permission denied"),
-       Read({"https://app.example"}), {false, false, false, false}},
+      {"an unreadable machine's list over a user's",
+       Unreadable("/etc/x", "Permission denied"),
+       Read({"https://app.example"}),
+       {false, false, false, false}},
   };
   for (const Case& c : cases) {
     const Decided d = Decide(c.machine, c.user, kPages);
@@ -75,11 +82,12 @@ TEST(AllowedOrigins, TheMachinesListIsTheOnlyOneWhenItExists) {
 }
 
 TEST(AllowedOrigins, IgnoresBlankLinesCommentsAndSurroundingWhiteSpace) {
-  const Decided d = Decide(OriginListRead(),
-                           Read({"# the product's pages", "", "   ", "\t https://APP.example:443 \r",
-                                 "  # file:// stays off", "https://other.example:8443"}),
-                           {"https://app.example/x", "file:///x", "https://other.example:8443/",
-                            "https://other.example/"});
+  const Decided d =
+      Decide(OriginListRead(),
+             Read({"# the product's pages", "", "   ", "\t https://APP.example:443 \r",
+                   "  # file:// stays off", "https://other.example:8443"}),
+             {"https://app.example/x", "file:///x", "https://other.example:8443/",
+              "https://other.example/"});
   EXPECT_EQ(d.allowed, (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(d.log, "");
 }

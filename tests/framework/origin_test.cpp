@@ -67,8 +67,9 @@ TEST(OriginEntry, RefusesWhatIsNoOriginAndSaysWhy) {
       {"https://app.example:44x", "the port is no number from 0 to 65535"},
       {"file:///", "local pages are named by file:// alone"},
       {"file://server", "local pages are named by file:// alone"},
-      {"chrome-extension://abc", "the scheme chrome-extension has no origins that a page can be "
-                                 "loaded under"},
+      {"chrome-extension://abc",
+       "the scheme chrome-extension has no origins that a page can be "
+       "loaded under"},
       {"about://blank", "the scheme about has no origins that a page can be loaded under"},
   };
   for (const Case& c : cases) {

@@ -44,7 +44,8 @@ TEST_F(UserOriginList, IsAbsentUntilWritten) {
   list = ReadUserOriginList();
   EXPECT_EQ(list.state, State::read);
   EXPECT_EQ(list.where, Base() + kUserPlace);
-  EXPECT_EQ(list.entries, (std::vector<std::string>{"https://app.example", "", "  # x", "file://"}));
+  EXPECT_EQ(list.entries,
+            (std::vector<std::string>{"https://app.example", "", "  # x", "file://"}));
 }
 
 #if !defined(CORVANE_MACOS_ENTRY)
