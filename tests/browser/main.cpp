@@ -1,7 +1,10 @@
 // A minimal real browser for the plug-ins' pages: loads one local page and
 // reports what its script checked.
-//   corvane_browser [--timeout-ms N] [--show] [--screenshot FILE.png] PAGE [NAME=VALUE ...]
-// The NAME=VALUE pairs reach the page as its query string. --show puts the
+//   corvane_browser [--timeout-ms N] [--show] [--screenshot FILE.png] [--origin ORIGIN]
+//                   PAGE [NAME=VALUE ...]
+// The NAME=VALUE pairs reach the page as its query string. --origin loads the
+// page from ORIGIN (such as https://app.example) instead of as a local file:
+// the harness serves the page's folder there (see ServedPages). --show puts the
 // page in a window for a person and runs until the window is closed;
 // --screenshot saves the whole page as it stands when the run ends. The exit
 // status is 0 only when the page passed (see PageRun).
@@ -30,6 +33,9 @@ bool parseOptions(const QStringList& args, Options& options) {
       options.show = true;
     } else if (arg == QLatin1String("--screenshot") && i + 1 < args.size()) {
       options.screenshot = args[++i];
+    } else if (arg == QLatin1String("--origin") && i + 1 < args.size()) {
+      options.origin = QUrl(args[++i]);
+      if (!options.origin.isValid() || options.origin.host().isEmpty()) return false;
     } else if (options.page.isEmpty()) {
       options.page = arg;
     } else if (arg.contains(QLatin1Char('='))) {
@@ -44,6 +50,10 @@ bool parseOptions(const QStringList& args, Options& options) {
 
 QUrl pageUrl(const Options& options) {
   QUrl url = QUrl::fromLocalFile(QFileInfo(options.page).absoluteFilePath());
+  if (!options.origin.isEmpty()) {
+    url = options.origin;
+    url.setPath(QLatin1Char('/') + QFileInfo(options.page).fileName());
+  }
   url.setQuery(options.query);
   return url;
 }
@@ -60,7 +70,8 @@ int main(int argc, char** argv) {
   if (!parseOptions(app.arguments(), options)) {
     std::fprintf(
         stderr,
-        "usage: %s [--timeout-ms N] [--show] [--screenshot FILE.png] PAGE [NAME=VALUE ...]\n",
+        "usage: %s [--timeout-ms N] [--show] [--screenshot FILE.png] [--origin ORIGIN] PAGE "
+        "[NAME=VALUE ...]\n",
         argv[0]);
     return 2;
   }

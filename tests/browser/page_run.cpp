@@ -1,6 +1,7 @@
 #include "page_run.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
@@ -8,9 +9,12 @@
 #include <QWindow>
 
 #include "report.h"
+#include "served_pages.h"
 
 PageRun::PageRun(const QElapsedTimer& sinceStart, const Options& options)
-    : m_sinceStart(sinceStart), m_options(options), m_page(&m_bridge, m_localStorage.path()) {}
+    : m_sinceStart(sinceStart), m_options(options), m_page(&m_bridge, m_localStorage.path()) {
+  m_page.setNetworkAccessManager(new ServedPages(QFileInfo(options.page).absolutePath(), &m_page));
+}
 
 int PageRun::run(const QUrl& url) {
   QEventLoop loop;

@@ -19,6 +19,7 @@ struct Options {
                        // limit given, that long after the page is done)
   QString screenshot;  // PNG of the whole page at the end, when set
   QString page;
+  QUrl origin;  // empty: the page is loaded as a local file
   QUrlQuery query;
 };
 

@@ -9,6 +9,9 @@
 # the browser's HOME as "home"; a script PAGE's name with .setup.sh in place of
 # .html, when there is one, lays out files in that folder first. The exit
 # status is the browser's.
+# CORVANE_PAGE_USER_ORIGINS and CORVANE_PAGE_MACHINE_ORIGINS, when not empty,
+# are the user's and the machine's allowed-origins lists (entries separated
+# by blanks); the machine's is written into a private mount namespace's /etc.
 set -uo pipefail
 
 if [ $# -lt 3 ]; then
@@ -45,6 +48,22 @@ else
   ln -s "$(realpath "$plugin")" "$work/plugins/"
 fi
 
+# The lists, one entry a line.
+write_list() {
+  mkdir -p "$(dirname "$2")"
+  printf '%s\n' $1 >"$2"
+}
+[ -z "${CORVANE_PAGE_USER_ORIGINS:-}" ] ||
+  write_list "$CORVANE_PAGE_USER_ORIGINS" "$work/config/corvane/allowed-origins"
+in_private_etc=()
+if [ -n "${CORVANE_PAGE_MACHINE_ORIGINS:-}" ]; then
+  write_list "$CORVANE_PAGE_MACHINE_ORIGINS" "$work/etc/upper/corvane/allowed-origins"
+  mkdir "$work/etc/work"
+  in_private_etc=(unshare -Urm sh -c
+    'mount -t overlay overlay -o "lowerdir=/etc,upperdir=$0/upper,workdir=$0/work" /etc &&
+     exec "$@"' "$work/etc")
+fi
+
 setup=${page%.html}.setup.sh
 if [ -f "$setup" ] && ! bash "$setup" "$work/scratch"; then
   echo "page set-up failed: $setup" >&2
@@ -73,7 +92,7 @@ display=${CORVANE_PAGE_DISPLAY:-}
 
 # The engine starts GStreamer on its first page; an empty media plug-in folder
 # spares the scan of every installed media plug-in (about 0.3 s a page).
-env -u MOZ_PLUGIN_PATH DISPLAY="$display" QT_QPA_PLATFORM=xcb "${search[@]}" \
+"${in_private_etc[@]}" env -u MOZ_PLUGIN_PATH DISPLAY="$display" QT_QPA_PLATFORM=xcb "${search[@]}" \
   GST_PLUGIN_SYSTEM_PATH_1_0="$work/no-media" GST_PLUGIN_PATH_1_0="$work/no-media" \
   TMPDIR="$work" \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" \
