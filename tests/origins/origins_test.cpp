@@ -132,7 +132,7 @@ TEST_F(Origins, WithoutAListEveryPageMayAsBefore) {
 }
 
 TEST_F(Origins, AListedOriginMayAndEveryOtherIsRefused) {
-  lists.writeUser({"# the product's own pages", "  HTTPS://App.Example:443  ", "", "file://"});
+  lists.writeUser({"# the product's own pages", "  HTTPS://App.Example:443  ", "   ", "file://"});
   struct Case {
     Page page;
     const char* refusedAs;  // null: allowed
