@@ -51,10 +51,9 @@ bool StringProperty(NPP npp, NPObject* object, const char* name, std::string* te
 }
 
 // window.location.href; a cross-origin window answers no text.
-bool LocationOf(NPP npp, NPObject* window, std::string* href) {
-  Held location;
-  return ObjectProperty(npp, window, "location", &location) &&
-         StringProperty(npp, location.object, "href", href);
+bool LocationOf(NPP npp, NPObject* window, Held* location, std::string* href) {
+  return ObjectProperty(npp, window, "location", location) &&
+         StringProperty(npp, location->object, "href", href);
 }
 
 bool IsAboutUrl(const std::string& url) {
@@ -66,6 +65,25 @@ bool IsAboutUrl(const std::string& url) {
   return true;
 }
 
+// The origin of a document at about:blank or about:srcdoc. The browser lets
+// it read the top window's location only when both are of one origin, but
+// that check honours document.domain; so the parent's own origin, from
+// location.ancestorOrigins, must be the top window's too. window.top and
+// location.ancestorOrigins cannot be redefined either; window.parent can.
+std::optional<Origin> InheritedOrigin(NPP npp, NPObject* window, NPObject* location) {
+  Held top, topLocation, ancestors;
+  std::string topHref, parent;
+  if (!ObjectProperty(npp, window, "top", &top) ||
+      !LocationOf(npp, top.object, &topLocation, &topHref) || IsAboutUrl(topHref) ||
+      !ObjectProperty(npp, location, "ancestorOrigins", &ancestors) ||
+      !StringProperty(npp, ancestors.object, "0", &parent)) {
+    return std::nullopt;
+  }
+  const Origin origin = OriginOfUrl(topHref);
+  if (!SameOrigin(OriginOfUrl(parent), origin)) return std::nullopt;
+  return origin;
+}
+
 }  // namespace
 
 std::optional<Origin> DocumentOrigin(NPP npp) {
@@ -75,14 +93,9 @@ std::optional<Origin> DocumentOrigin(NPP npp) {
   if (RequestWindowObject(npp, &window.object) != NPERR_NO_ERROR || window.object == nullptr) {
     return std::nullopt;
   }
+  Held location;
   std::string href;
-  if (!LocationOf(npp, window.object, &href)) return std::nullopt;
+  if (!LocationOf(npp, window.object, &location, &href)) return std::nullopt;
   if (!IsAboutUrl(href)) return OriginOfUrl(href);
-  // window.top, too, cannot be redefined; window.parent can.
-  Held top;
-  if (!ObjectProperty(npp, window.object, "top", &top) || !LocationOf(npp, top.object, &href) ||
-      IsAboutUrl(href)) {
-    return std::nullopt;
-  }
-  return OriginOfUrl(href);
+  return InheritedOrigin(npp, window.object, location.object);
 }

@@ -14,5 +14,6 @@
 // URL, its origin or document.domain, which live on prototypes. A document
 // at about:blank or about:srcdoc has its creator's origin: it is taken from
 // the top window's location, which the browser lets the document read only
-// when both are of one origin. None when the browser tells nothing.
+// when both are of one origin, and which must be its parent's origin as
+// location.ancestorOrigins tells it. None when the browser tells nothing.
 std::optional<Origin> DocumentOrigin(NPP npp);

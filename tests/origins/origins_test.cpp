@@ -2,6 +2,7 @@
 // plug-in, as the browser tells its origin, and what a refused page sees.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,14 +24,24 @@ bool IsBridge() {
 }
 
 // What the browser tells of the page: its answer to NPNVdocumentOrigin, the
-// window's location and the top window's.
+// window's location, the top window's, and the parent's origin as
+// location.ancestorOrigins gives it.
 struct Page {
   std::optional<std::string> documentOrigin;
   std::optional<std::string> href;
   std::optional<std::string> topHref;
+  std::optional<std::string> parentOrigin;
 };
 
-Page At(const char* href) { return {std::nullopt, std::string(href), std::nullopt}; }
+Page At(const char* href) { return {std::nullopt, std::string(href), std::nullopt, std::nullopt}; }
+
+// A document at about:blank in a frame.
+Page Blank(const char* topHref, const char* parentOrigin) {
+  Page page{std::nullopt, std::string("about:blank"), std::nullopt, std::nullopt};
+  if (topHref) page.topHref = topHref;
+  if (parentOrigin) page.parentOrigin = parentOrigin;
+  return page;
+}
 
 std::string Refusal(const std::string& origin) {
   return "Origin " + origin + " may not use this plug-in";
@@ -51,7 +62,9 @@ class Origins : public testhost::Scenario {
   Value Embed(const Page& page) {
     host().answerDocumentOrigin(page.documentOrigin);
     if (page.href) {
-      host().setProperty(host().window(), "location", hostObject({{"href", Value(*page.href)}}));
+      std::map<std::string, Value> location = {{"href", Value(*page.href)}};
+      if (page.parentOrigin) location["ancestorOrigins"] = hostObject({{"0", *page.parentOrigin}});
+      host().setProperty(host().window(), "location", hostObject(location));
     }
     if (page.topHref) {
       const Value topLocation = hostObject({{"href", Value(*page.topHref)}});
@@ -150,17 +163,25 @@ TEST_F(Origins, AListedOriginMayAndEveryOtherIsRefused) {
       {At("data:text/html,<object>"), "null"},
       {Page{}, "unknown"},
       // The browser's own answer comes first, whatever the location says.
-      {{std::string("https://app.example"), std::string("https://other.example/"), {}}, nullptr},
-      {{std::string("https://other.example"), std::string("https://app.example/"), {}},
+      {{std::string("https://app.example"), std::string("https://other.example/"), {}, {}},
+       nullptr},
+      {{std::string("https://other.example"), std::string("https://app.example/"), {}, {}},
        "https://other.example"},
-      {{std::string("null"), std::string("https://app.example/"), {}}, "null"},
+      {{std::string("null"), std::string("https://app.example/"), {}, {}}, "null"},
       // A document at about:blank has its creator's origin, which the top
-      // window's location tells only to a document of the same origin.
-      {{{}, std::string("about:blank"), std::string("https://app.example/")}, nullptr},
-      {{{}, std::string("about:srcdoc"), std::string("https://other.example/")},
-       "https://other.example"},
-      {{{}, std::string("about:blank"), {}}, "unknown"},
-      {{{}, std::string("about:blank"), std::string("about:blank")}, "unknown"},
+      // window's location tells only to a document of the same origin, and
+      // which must be its parent's.
+      {Blank("https://app.example/", "https://app.example"), nullptr},
+      {Blank("https://other.example/", "https://other.example"), "https://other.example"},
+      {Blank("https://app.example/", "https://sub.app.example"), "unknown"},
+      {Blank("https://app.example/", nullptr), "unknown"},
+      {Blank(nullptr, "https://app.example"), "unknown"},
+      {Blank("about:blank", "https://app.example"), "unknown"},
+      {{{},
+        std::string("about:srcdoc"),
+        std::string("https://app.example/x"),
+        std::string("https://app.example")},
+       nullptr},
   };
   for (const Case& c : cases) {
     const Value object = Embed(c.page);
