@@ -222,6 +222,28 @@ TEST_F(Origins, AListThatCannotBeUsedRefusesEveryPage) {
   }
 }
 
+TEST_F(Origins, APageWhoseOriginTheBrowserCannotTellIsRefused) {
+  lists.writeUser({"https://app.example"});
+  struct Case {
+    const char* what;
+    testhost::Fn fn;
+    int nth;
+  };
+  const Case cases[] = {
+      {"no window object", testhost::Fn::getvalue, 2},  // after the refused NPNVdocumentOrigin
+      {"no location", testhost::Fn::getproperty, 1},
+      {"no href", testhost::Fn::getproperty, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host().failNth(c.fn, c.nth);
+    const Value object = Embed(At("https://app.example/"));
+    host().clearFailures();
+    ExpectRefused(object, "unknown");
+  }
+  EXPECT_TRUE(Works(Embed(At("https://app.example/")))) << "the same page, told in full";
+}
+
 TEST_F(Origins, TheListIsReadWhenAnElementIsMadeAndTheElementKeepsItsVerdict) {
   lists.writeUser({"https://app.example"});
   const Value before = Embed(At("https://app.example/"));
