@@ -42,7 +42,10 @@ std::string Lines(const std::vector<std::string>& entries) {
 
 }  // namespace
 
-OriginLists::OriginLists() : m_xdg("XDG_CONFIG_HOME", m_config.path().c_str()) { removeAll(); }
+OriginLists::OriginLists()
+    : m_xdg("XDG_CONFIG_HOME", m_config.path().c_str()), m_home("HOME", m_config.path().c_str()) {
+  removeAll();
+}
 
 OriginLists::~OriginLists() { removeAll(); }
 
@@ -76,24 +79,35 @@ void OriginLists::removeAll() {
 
 #else
 
+std::string OriginLists::userList() const {
+#if defined(CORVANE_MACOS_ENTRY)
+  return m_config.path() + "/Library/Application Support/Corvane/allowed-origins";
+#else
+  return m_config.path() + "/corvane/allowed-origins";
+#endif
+}
+
 void OriginLists::writeUser(const std::vector<std::string>& entries) {
-  const std::string folder = m_config.path() + "/corvane";
-  mkdir(folder.c_str(), 0700);
-  testsupport::WriteWholeFile(folder + "/allowed-origins", Lines(entries));
+  const std::string list = userList();
+  std::system(("mkdir -p '" + list.substr(0, list.rfind('/')) + "'").c_str());
+  testsupport::WriteWholeFile(list, Lines(entries));
 }
 
 void OriginLists::writeUnreadableUser() {
-  const std::string folder = m_config.path() + "/corvane";
-  mkdir(folder.c_str(), 0700);
-  ASSERT_EQ(mkdir((folder + "/allowed-origins").c_str(), 0700), 0);
+  const std::string list = userList();
+  ASSERT_EQ(std::system(("mkdir -p '" + list + "'").c_str()), 0);
 }
 
 // Only inside with_private_etc.sh: the machine's real list is shared with
 // every browser and test on the machine, and a root test could write it.
 bool OriginLists::machineWritable() {
+#if defined(CORVANE_MACOS_ENTRY)
+  return false;  // its place, /Library, is not there to lay over
+#else
   const char* privateEtc = std::getenv("CORVANE_PRIVATE_ETC");
   if (privateEtc == nullptr || std::string(privateEtc) != "1") return false;
   return mkdir(kMachineFolder, 0755) == 0 || access(kMachineFolder, W_OK) == 0;
+#endif
 }
 
 void OriginLists::writeMachine(const std::vector<std::string>& entries, bool) {
@@ -102,7 +116,7 @@ void OriginLists::writeMachine(const std::vector<std::string>& entries, bool) {
 }
 
 void OriginLists::removeAll() {
-  const std::string user = m_config.path() + "/corvane/allowed-origins";
+  const std::string user = userList();
   rmdir(user.c_str());
   unlink(user.c_str());
   if (machineWritable()) unlink((std::string(kMachineFolder) + "/allowed-origins").c_str());

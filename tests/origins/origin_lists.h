@@ -1,5 +1,6 @@
 // The allowed-origins lists of the system the test runs on, written where the
-// plug-ins look for them: files under a private XDG_CONFIG_HOME and in
+// plug-ins look for them: files under a private XDG_CONFIG_HOME (a private
+// HOME's Library/Application Support in the macOS entry style) and in
 // /etc/corvane (only inside a private mount namespace), or registry values
 // written with the system's reg tool in both registry views.
 #pragma once
@@ -27,8 +28,13 @@ class OriginLists {
   void removeAll();
 
  private:
+#if !defined(_WIN32)
+  std::string userList() const;
+#endif
+
   testsupport::TempDir m_config;
   testsupport::ScopedEnv m_xdg;
+  testsupport::ScopedEnv m_home;
 };
 
 }  // namespace origins_test
