@@ -362,6 +362,7 @@ void Host::setProperty(NPObject* hostObject, const std::string& name, const Valu
 }
 
 NPObject* Host::window() { return m_window; }
+NPObject* Host::localStorage() { return m_localStorage; }
 
 void Host::answerDocumentOrigin(const std::optional<std::string>& origin) {
   std::lock_guard<std::recursive_mutex> g(m_lock);
@@ -385,7 +386,6 @@ NPError Host::documentOrigin(char** value) {
   *value = block;
   return NPERR_NO_ERROR;
 }
-NPObject* Host::localStorage() { return m_localStorage; }
 
 std::vector<std::string> Host::takeExceptions() {
   std::lock_guard<std::recursive_mutex> g(m_lock);

@@ -137,9 +137,6 @@ class Host {
   NPIdentifier identifier(const std::string& name);
   std::string identifierName(NPIdentifier id) const;
 
-  // The answer the table gives for NPNVdocumentOrigin.
-  NPError documentOrigin(char** value);
-
   // Object registry hooks used by the table's functions.
   NPObject* createObject(NPP npp, NPClass* aClass);
   NPObject* retain(NPObject* object);
@@ -147,6 +144,8 @@ class Host {
 
  private:
   Host();
+  // The answer the table gives for NPNVdocumentOrigin.
+  NPError documentOrigin(char** value);
 
   mutable std::recursive_mutex m_lock;  // the bridge logs from its own thread
   std::map<void*, uint32_t> m_blocks;
