@@ -56,6 +56,6 @@ bool NodeIterator::next(const NPVariant*, uint32_t, NPVariant* result) {
   // The position moves first: a path whose node cannot be made is skipped
   // rather than failing every later call.
   const std::string path = m_paths[m_position++];
-  return NodeObject::CreateListedResult(m_npp, path,
-                                        "NodeIterator::clone: Can not create node object", result);
+  return NodeObject::CreateKnownResult(m_npp, path,
+                                       "NodeIterator::clone: Can not create node object", result);
 }

@@ -45,21 +45,22 @@ bool NodeObject::CreateResult(NPP npp, const std::string& path, const char* noOb
   return CreateNode(npp, noObjectMessage, result, [&](NodeObject& node) { node.init(path); });
 }
 
-bool NodeObject::CreateListedResult(NPP npp, const std::string& path, const char* noObjectMessage,
-                                    NPVariant* result) {
-  return CreateNode(npp, noObjectMessage, result, [&](NodeObject& node) {
-    node.m_path = path;
-    node.m_leafName = path.substr(path.rfind(NativePathStyle().separator) + 1);
-  });
+bool NodeObject::CreateKnownResult(NPP npp, const std::string& path, const char* noObjectMessage,
+                                  NPVariant* result) {
+  return CreateNode(npp, noObjectMessage, result,
+                    [&](NodeObject& node) { node.pointAt(path, true); });
 }
 
-void NodeObject::init(const std::string& path) {
+void NodeObject::init(const std::string& path) { pointAt(path, false); }
+
+void NodeObject::pointAt(const std::string& path, bool known) {
   if (path.empty()) {
     m_path.clear();
     __exc(m_npp, "NodeObject::init: Can not init NodeObject with empty path");
     return;
   }
-  NormalPath normal = NormalisePath(path, NativePathStyle(), CurrentDirectory);
+  NormalPath normal = known ? NormaliseKnownPath(path, NativePathStyle(), CurrentDirectory)
+                            : NormalisePath(path, NativePathStyle(), CurrentDirectory);
   m_path = std::move(normal.path);
   m_leafName = std::move(normal.leafName);
   if (normal.lacksWorkingDirectory) __exc(m_npp, "NodeObject::init: Can not get current directory");
@@ -111,8 +112,9 @@ NPObject* NodeObject::m_getNodeobj(const NPVariant* args, uint32_t argCount, con
   return NodeArgument(m_npp, args, argCount, prefix);
 }
 
-// Only the platform separator is refused: the foreign one becomes a separator
-// in init, so such a name re-points the node more than one level down.
+// Only the platform separator is refused: the foreign one becomes a separator,
+// so such a name re-points the node more than one level down. The node's own
+// path is kept as it is: a backslash in a listed name stays a byte of it.
 bool NodeObject::InvokeAppend(const NPVariant* args, uint32_t argCount, NPVariant* result) {
   if (argCount == 0 || !IsString(args[0])) {
     __exc(m_npp, "NodeObject::append: Argument must be string");
@@ -124,25 +126,30 @@ bool NodeObject::InvokeAppend(const NPVariant* args, uint32_t argCount, NPVarian
     __exc(m_npp, "NodeObject::append: Argument must be leaf file name");
     return false;
   }
-  init(ChildPath(m_path, separator, name));
+  pointAt(ChildPath(m_path, separator, WithNativeSeparators(name, NativePathStyle())), true);
   SetVoidResult(result);
   return true;
 }
 
 bool NodeObject::InvokeClone(const NPVariant*, uint32_t, NPVariant* result) {
-  return CreateResult(m_npp, m_path, "NodeObject::clone: Can not create node object", result);
+  return CreateKnownResult(m_npp, m_path, "NodeObject::clone: Can not create node object", result);
 }
 
+// The new place is formed before the rename, so that the node then names
+// what was moved: a node target's path is a node's own and is kept, a script
+// object's path is script's text and takes the normal form.
 bool NodeObject::InvokeMoveTo(const NPVariant* args, uint32_t argCount, NPVariant* result) {
   NPObject* target = m_getNodeobj(args, argCount, "NodeObject::moveTo");
   if (target == nullptr) return false;
   return GuardedCall([&] {
     const std::string targetPath = get_str_property(m_npp, target, "path");
     const bool intoDirectory = get_bool_property(m_npp, target, "isDir");
-    const std::string newPath =
-        intoDirectory ? ChildPath(targetPath, NativePathStyle().separator, m_leafName) : targetPath;
+    const PathStyle& style = NativePathStyle();
+    const bool known = target->_class == &sNodeObject_NPClass;
+    const std::string place = known ? targetPath : WithNativeSeparators(targetPath, style);
+    const std::string newPath = intoDirectory ? ChildPath(place, style.separator, m_leafName) : place;
     if (!moveTo(m_path, newPath)) return false;
-    init(newPath);
+    pointAt(newPath, true);
     SetVoidResult(result);
     return true;
   });
@@ -159,8 +166,8 @@ bool NodeObject::GetPath(NPVariant* result) { return GetString(m_path, result); 
 bool NodeObject::GetLeafName(NPVariant* result) { return GetString(m_leafName, result); }
 
 bool NodeObject::GetParent(NPVariant* result) {
-  return CreateResult(m_npp, ParentPath(m_path, NativePathStyle()),
-                      "NodeObject: Can not create parent node object", result);
+  return CreateKnownResult(m_npp, ParentPath(m_path, NativePathStyle()),
+                           "NodeObject: Can not create parent node object", result);
 }
 
 bool NodeObject::GetExists(NPVariant* result) {

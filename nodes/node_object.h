@@ -21,13 +21,14 @@ class NodeObject : public ScriptablePluginObjectBase {
   // exception.
   static bool CreateResult(NPP npp, const std::string& path, const char* noObjectMessage,
                            NPVariant* result);
-  // The node for one entry that a listing found: its path is a node's own
-  // path joined to the entry's name, in normal form already, and is kept byte
-  // for byte. The name is the system's, so a backslash in it (a name like any
-  // other on POSIX) must not become a separator: the node would then name
-  // another file, and what script does to the entry would land there.
-  static bool CreateListedResult(NPP npp, const std::string& path, const char* noObjectMessage,
-                                 NPVariant* result);
+  // The node for a path that a node held already or that the file system
+  // gave (a listed entry's, a node's parent, its clone): its bytes are kept,
+  // and only a trailing separator goes. A name is the system's, so a
+  // backslash in it (a name like any other on POSIX) must not become a
+  // separator: the node would then name another file, and what script does
+  // to it would land there.
+  static bool CreateKnownResult(NPP npp, const std::string& path, const char* noObjectMessage,
+                                NPVariant* result);
 
   // Normalises the path (its bytes with their length: a NUL byte is kept) and
   // re-points the node to it. Raises a script exception when the path is empty
@@ -75,8 +76,9 @@ class NodeObject : public ScriptablePluginObjectBase {
   bool InvokeCopyTo(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool InvokeMoveTo(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool InvokeRemove(const NPVariant* args, uint32_t argCount, NPVariant* result);
-  bool RefusesIntoItself(const std::string& source, const std::string& target);
   bool mayRemove();
+  // init's work, for script's text (`known` false) or a path kept as it is.
+  void pointAt(const std::string& path, bool known);
   bool GetString(const std::string& text, NPVariant* result);
   const std::string& OwnPathIfEmpty(const std::string& path) const;
 

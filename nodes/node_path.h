@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "nodes/tree/child_path.h"
 #include "platform/path_style.h"
 
 struct NormalPath {
@@ -18,13 +19,17 @@ struct NormalPath {
   bool lacksWorkingDirectory = false;
 };
 
+// A path that a node holds already, or that the file system gave (a
+// listing's, a node's path with a listed name joined to it): only the
+// normal form's later steps apply, one trailing separator dropped and a bare
+// name placed in the working directory. A foreign separator in it is a byte
+// of a name, which must stay so that the node keeps naming that file.
 // `path` must not be empty. `workingDirectory()` gives an optional string; it
-// is called only when the path has no separator left and is no drive
-// designator, so nothing else depends on the working directory.
+// is called only when the path has no separator and is no drive designator,
+// so nothing else depends on the working directory.
 template <typename WorkingDirectorySource>
-NormalPath NormalisePath(std::string path, const PathStyle& style,
-                         WorkingDirectorySource&& workingDirectory) {
-  std::replace(path.begin(), path.end(), style.foreignSeparator, style.separator);
+NormalPath NormaliseKnownPath(std::string path, const PathStyle& style,
+                              WorkingDirectorySource&& workingDirectory) {
   // The root keeps its one separator: without it the root would become a
   // name in the working directory.
   if (path.size() > 1 && path.back() == style.separator) path.pop_back();
@@ -39,16 +44,17 @@ NormalPath NormalisePath(std::string path, const PathStyle& style,
   return NormalPath{*directory + style.separator + path, path};
 }
 
-// The entry `name` inside the directory `directory`. Only a root ends in its
-// separator; a second one would give "//name", which Windows reads as a
-// server's name on the network.
-inline std::string ChildPath(const std::string& directory, char separator,
-                             const std::string& name) {
-  std::string path;
-  path.reserve(directory.size() + 1 + name.size());
-  path.append(directory);
-  if (directory.size() != 1 || directory[0] != separator) path.push_back(separator);
-  return path.append(name);
+// Text that script hands in: its foreign separators become separators first.
+inline std::string WithNativeSeparators(std::string text, const PathStyle& style) {
+  std::replace(text.begin(), text.end(), style.foreignSeparator, style.separator);
+  return text;
+}
+
+template <typename WorkingDirectorySource>
+NormalPath NormalisePath(std::string path, const PathStyle& style,
+                         WorkingDirectorySource&& workingDirectory) {
+  return NormaliseKnownPath(WithNativeSeparators(std::move(path), style), style,
+                            std::forward<WorkingDirectorySource>(workingDirectory));
 }
 
 // The path without its last component. A node directly below a root (or a

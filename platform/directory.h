@@ -45,6 +45,9 @@ struct EntryStatus {
 // The error code the last failed call left: errno, or GetLastError on Windows.
 unsigned long LastSystemError();
 
+// Whether the error says that a name to be made was taken already.
+bool NameIsTaken(unsigned long error);
+
 // Windows lists a directory by a search for every name in it, and a failed
 // search does not tell whether the path is a directory at all: callers word
 // the failure by what they tried.
@@ -100,6 +103,12 @@ class Directory {
   bool ListedAsDirectory(const DirectoryEntry& entry) const;
 
   bool MakeSubdirectory(const std::string& name) const;
+  // Makes the subdirectory `name` and opens it, checked to be the directory
+  // just made: a real directory (no link put in its place), on POSIX owned by
+  // this process's user. A name that is taken fails it, and so does a
+  // directory that someone else put there meanwhile (EEXIST,
+  // ERROR_ALREADY_EXISTS).
+  Directory MakeChild(const std::string& name) const;
   // Deletes a file, a special file or a link; a Windows DirectoryLink goes
   // with RemoveSubdirectory.
   bool Unlink(const std::string& name) const;

@@ -1,9 +1,10 @@
 // A file's copy: a second name for it where the system allows, or its bytes
-// moved from an entry of an open directory to a new file.
+// moved from an entry of an open directory to a file made in another.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/directory.h"
 
@@ -28,15 +29,30 @@ class FileHandle {
   std::intptr_t m_handle = -1;
 };
 
-// POSIX: a hard link named `target` to the entry `name` of `directory`; the
-// entry itself is linked, also when it is a symbolic link. Windows copies
-// never share a file: always false there, without trying.
-bool LinkForCopy(const Directory& directory, const std::string& name, const std::string& target);
+// POSIX: a hard link `toName` in `to` to the entry `name` of `from`; the entry
+// itself is linked, also when it is a symbolic link. Windows copies never
+// share a file: always false there, without trying. LastSystemError tells
+// why it failed.
+bool LinkForCopy(const Directory& from, const std::string& name, const Directory& to,
+                 const std::string& toName);
+
+// Whether a failed LinkForCopy means that no link can be made between these
+// two directories at all (another file system, or one that keeps no links),
+// rather than something about the one entry.
+bool LinksCannotBeMade(unsigned long error);
 
 // The entry `name` of `directory` opened for reading when it is a regular
-// file; a link is not followed, and a FIFO, socket or device is refused
-// without an open that could wait for a writer or touch the device.
-FileHandle OpenRegularForReading(const Directory& directory, const std::string& name);
+// file, with its size as the open file tells it; a link is not followed, and
+// a FIFO, socket or device is refused. `listedAsFile`: the listing said it
+// is a regular file, so no open can wait for a writer or touch a device
+// unless it was swapped since, and the type is checked on the open file
+// alone; otherwise the entry is examined before it is opened.
+FileHandle OpenRegularForReading(const Directory& directory, const std::string& name,
+                                 bool listedAsFile, std::uint64_t* size);
+
+// A new file `name` in `directory`, made by this call: an entry of that name,
+// a link included, is left alone and fails it.
+FileHandle CreateNewFile(const Directory& directory, const std::string& name);
 
 // The file at `target` opened for writing and emptied, created when missing.
 // `created` tells whether this call made it, so that a failed copy removes
@@ -44,8 +60,33 @@ FileHandle OpenRegularForReading(const Directory& directory, const std::string& 
 // file open as `source` (another name for it) is refused before it is cut.
 FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created);
 
-enum class ByteCopy { Complete, ReadFailed, WriteFailed };
+enum class ByteCopy { Complete, ReadFailed, WriteFailed, Stopped };
 
-// Every byte from `from` to `to`: the kernel's own copy where it has one
-// (copy_file_range), otherwise reads and writes through a large buffer.
-ByteCopy CopyBytes(const FileHandle& from, const FileHandle& to);
+// Told how far a file's copy got, every few MiB; false stops the copy.
+class CopyProgress {
+ public:
+  virtual bool Moved(std::uint64_t bytes) = 0;
+
+ protected:
+  ~CopyProgress() = default;
+};
+
+// Copies file after file and keeps what it learnt of the system's calls:
+// once the kernel's copy between two files has been refused as unsupported
+// there, later files go the next way at once instead of asking again.
+class ByteCopier {
+ public:
+  // Every byte from `from` to `to`; `size` is what the open file said, and
+  // the copy ends there without a read past the end (a file that shrank ends
+  // it sooner). `progress` may be null.
+  ByteCopy Copy(const FileHandle& from, const FileHandle& to, std::uint64_t size,
+                CopyProgress* progress);
+
+  // How often progress is told at the latest.
+  static constexpr std::uint64_t kProgressStep = std::uint64_t(4) << 20;
+
+ private:
+  enum class Way { KernelCopy, SendFile, ReadWrite };
+  Way m_way = Way::KernelCopy;
+  std::vector<char> m_buffer;  // made on first use, kept for the files after
+};

@@ -8,10 +8,20 @@ struct PathStyle {
   char separator;
   char foreignSeparator;  // the other slash, replaced wherever a path is taken
   bool driveDesignators;  // "C:" names a drive and stands without a separator
+  // The system itself takes the foreign separator between components too
+  // (Windows), so a path cut into components is cut at both.
+  bool foreignSeparates;
 };
 
-inline constexpr PathStyle kPosixPathStyle{'/', '\\', false};
-inline constexpr PathStyle kWindowsPathStyle{'\\', '/', true};
+inline constexpr PathStyle kPosixPathStyle{'/', '\\', false, false};
+inline constexpr PathStyle kWindowsPathStyle{'\\', '/', true, true};
+
+// Where the system ends a path's components: the characters to cut at.
+inline std::string ComponentSeparators(const PathStyle& style) {
+  std::string separators(1, style.separator);
+  if (style.foreignSeparates) separators.push_back(style.foreignSeparator);
+  return separators;
+}
 
 // The style of the system the plug-in was built for.
 const PathStyle& NativePathStyle();

@@ -57,6 +57,8 @@ bool IsDotOrDotDot(const char* name) {
 
 bool ListingIsASearch() { return false; }
 
+bool NameIsTaken(unsigned long error) { return error == EEXIST; }
+
 unsigned long LastSystemError() { return static_cast<unsigned long>(errno); }
 
 Directory Directory::Open(const std::string& path, FinalLink finalLink) {
@@ -144,6 +146,18 @@ bool Directory::ListedAsDirectory(const DirectoryEntry& entry) const {
 
 bool Directory::MakeSubdirectory(const std::string& name) const {
   return !Refused(name) && mkdirat(Descriptor(m_handle), name.c_str(), 0777) == 0;
+}
+
+Directory Directory::MakeChild(const std::string& name) const {
+  if (!MakeSubdirectory(name)) return Directory();
+  Directory made = OpenChild(name);
+  struct stat status = {};
+  if (made.isOpen() &&
+      (fstat(Descriptor(made.m_handle), &status) != 0 || status.st_uid != geteuid())) {
+    errno = EEXIST;
+    return Directory();
+  }
+  return made;
 }
 
 bool Directory::Unlink(const std::string& name) const {

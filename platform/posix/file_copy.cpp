@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/sendfile.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -13,6 +17,9 @@ namespace {
 constexpr std::intptr_t kClosed = -1;
 // Large enough that a byte copy costs about what the standard tools' does.
 constexpr size_t kBufferSize = 256 * 1024;
+// What one kernel call is asked to move when nobody waits for progress.
+constexpr std::uint64_t kLargestStep = std::uint64_t(1) << 30;
+constexpr int kReadFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
@@ -31,31 +38,10 @@ bool WriteAll(int fd, const char* bytes, size_t size) {
   return true;
 }
 
-ByteCopy ReadAndWrite(int in, int out) {
-  // Kept, not made anew for every file of a tree. The browser calls the
-  // plug-in on its one main thread only, so no two copies share it.
-  static std::vector<char> buffer(kBufferSize);
-  for (;;) {
-    const ssize_t read = ::read(in, buffer.data(), buffer.size());
-    if (read < 0 && errno == EINTR) continue;
-    if (read < 0) return ByteCopy::ReadFailed;
-    if (read == 0) return ByteCopy::Complete;
-    if (!WriteAll(out, buffer.data(), static_cast<size_t>(read))) return ByteCopy::WriteFailed;
-  }
-}
-
-// The kernel's copy moves the bytes without passing them through the
-// process. It advances both offsets, so when it gives up (another file
-// system, a file system without it, or a fault) the reads and writes go on
-// from where it stopped and, on a fault, tell which side failed.
-void KernelCopy(int in, int out) {
-#if defined(__linux__)
-  while (copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0) > 0) {
-  }
-#else
-  (void)in;
-  (void)out;
-#endif
+// The kernel's calls answer this when they cannot serve these two files at
+// all, rather than failing on the bytes.
+bool Unsupported(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
 }
 }  // namespace
 
@@ -84,31 +70,43 @@ bool FileHandle::Close() {
   return close(fd) == 0;
 }
 
-bool LinkForCopy(const Directory& directory, const std::string& name, const std::string& target) {
-  if (!IsSystemPath(name) || !IsSystemPath(target)) return false;
-  return linkat(Descriptor(directory.nativeHandle()), name.c_str(), AT_FDCWD, target.c_str(), 0) ==
-         0;
+bool LinkForCopy(const Directory& from, const std::string& name, const Directory& to,
+                 const std::string& toName) {
+  if (!IsSystemPath(name) || !IsSystemPath(toName)) return false;
+  return linkat(Descriptor(from.nativeHandle()), name.c_str(), Descriptor(to.nativeHandle()),
+                toName.c_str(), 0) == 0;
 }
 
-FileHandle OpenRegularForReading(const Directory& directory, const std::string& name) {
+// A refusal of one file (its owner, say) is not one of the file system.
+bool LinksCannotBeMade(unsigned long error) { return error == EXDEV || error == EOPNOTSUPP; }
+
+FileHandle OpenRegularForReading(const Directory& directory, const std::string& name,
+                                 bool listedAsFile, std::uint64_t* size) {
   if (!IsSystemPath(name)) return FileHandle();
   const int at = Descriptor(directory.nativeHandle());
   struct stat before = {};
-  if (fstatat(at, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode)) {
+  if (!listedAsFile &&
+      (fstatat(at, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode))) {
     return FileHandle();
   }
   // Not blocking: should the name have become a FIFO since, the open must
-  // not wait for a writer; the check after it refuses what is no longer the
-  // file that was examined.
-  const int fd =
-      openat(at, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return FileHandle();
-  FileHandle file(fd);
+  // not wait for a writer; the check after it refuses what is no longer a
+  // regular file, or no longer the one that was examined.
+  FileHandle file(openat(at, name.c_str(), kReadFlags));
+  if (!file.isOpen()) return file;
   struct stat after = {};
-  if (fstat(fd, &after) != 0 || !S_ISREG(after.st_mode) || !SameFile(before, after)) {
+  if (fstat(Descriptor(file.nativeHandle()), &after) != 0 || !S_ISREG(after.st_mode) ||
+      (!listedAsFile && !SameFile(before, after))) {
     return FileHandle();
   }
+  *size = static_cast<std::uint64_t>(after.st_size);
   return file;
+}
+
+FileHandle CreateNewFile(const Directory& directory, const std::string& name) {
+  if (!IsSystemPath(name)) return FileHandle();
+  return FileHandle(openat(Descriptor(directory.nativeHandle()), name.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
 }
 
 FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created) {
@@ -135,9 +133,67 @@ FileHandle OpenForWriting(const std::string& target, const FileHandle& source, b
   return file;
 }
 
-ByteCopy CopyBytes(const FileHandle& from, const FileHandle& to) {
+namespace {
+// One step through the buffer: the bytes moved, 0 at the end, or -1 with
+// `failure` telling which side failed.
+ssize_t ReadAndWrite(int in, int out, std::vector<char>& buffer, std::uint64_t step,
+                     ByteCopy* failure) {
+  if (buffer.empty()) buffer.resize(kBufferSize);
+  const size_t wanted = static_cast<size_t>(std::min<std::uint64_t>(step, buffer.size()));
+  ssize_t read;
+  do {
+    read = ::read(in, buffer.data(), wanted);
+  } while (read < 0 && errno == EINTR);
+  if (read < 0) *failure = ByteCopy::ReadFailed;
+  if (read > 0 && !WriteAll(out, buffer.data(), static_cast<size_t>(read))) {
+    *failure = ByteCopy::WriteFailed;
+    return -1;
+  }
+  return read;
+}
+}  // namespace
+
+// The kernel's calls advance both offsets, so when one gives up on a file
+// the next way goes on from where it stopped. A fault in a kernel call does
+// not say which side failed; the reads and writes that take over tell.
+ByteCopy ByteCopier::Copy(const FileHandle& from, const FileHandle& to, std::uint64_t size,
+                          CopyProgress* progress) {
   const int in = Descriptor(from.nativeHandle());
   const int out = Descriptor(to.nativeHandle());
-  KernelCopy(in, out);
-  return ReadAndWrite(in, out);
+  const std::uint64_t largest = progress ? kProgressStep : kLargestStep;
+  // Files of the system's own (/proc) say they are empty and are not: an
+  // empty file is read to its end to make sure.
+  bool toTheEnd = size == 0;
+  Way way = m_way;
+  for (std::uint64_t done = 0; toTheEnd || done < size;) {
+    const std::uint64_t step = toTheEnd ? largest : std::min(size - done, largest);
+    ssize_t moved = -1;
+    ByteCopy failure = ByteCopy::Complete;
+#if defined(__linux__)
+    if (way == Way::KernelCopy) {
+      moved = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(step), 0);
+    } else if (way == Way::SendFile) {
+      moved = sendfile(out, in, nullptr, static_cast<size_t>(step));
+    }
+#else
+    way = Way::ReadWrite;
+#endif
+    if (way == Way::ReadWrite) moved = ReadAndWrite(in, out, m_buffer, step, &failure);
+    if (moved < 0) {
+      if (way == Way::ReadWrite) return failure;
+      if (errno == EINTR) continue;
+      if (Unsupported(errno) && done == 0) {
+        // Refused for these two files: the next way, for later files too.
+        way = way == Way::KernelCopy ? Way::SendFile : Way::ReadWrite;
+        m_way = way;
+      } else {
+        way = Way::ReadWrite;
+      }
+      continue;
+    }
+    if (moved == 0) break;
+    done += static_cast<std::uint64_t>(moved);
+    if (progress && !progress->Moved(done)) return ByteCopy::Stopped;
+  }
+  return ByteCopy::Complete;
 }

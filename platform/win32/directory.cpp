@@ -103,6 +103,10 @@ std::string FullPath(const std::string& path) {
 
 bool ListingIsASearch() { return true; }
 
+bool NameIsTaken(unsigned long error) {
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+}
+
 unsigned long LastSystemError() { return GetLastError(); }
 
 Directory Directory::Open(const std::string& path, FinalLink finalLink) {
@@ -217,6 +221,15 @@ std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
 bool Directory::MakeSubdirectory(const std::string& name) const {
   const std::string path = Join(m_path, name);
   return !Refused(path) && CreateDirectoryW(Wide(path).c_str(), nullptr);
+}
+
+// Open refuses a reparse point, so a junction put in the new directory's
+// place is not entered.
+Directory Directory::MakeChild(const std::string& name) const {
+  if (!MakeSubdirectory(name)) return Directory();
+  Directory made = OpenChild(name);
+  if (!made.isOpen()) SetLastError(ERROR_ALREADY_EXISTS);
+  return made;
 }
 
 bool Directory::Unlink(const std::string& name) const {

@@ -56,12 +56,17 @@ bool FileHandle::Close() {
 }
 
 // A Windows copy always duplicates the bytes.
-bool LinkForCopy(const Directory&, const std::string&, const std::string&) {
+bool LinkForCopy(const Directory&, const std::string&, const Directory&, const std::string&) {
   SetLastError(ERROR_NOT_SUPPORTED);
   return false;
 }
 
-FileHandle OpenRegularForReading(const Directory& directory, const std::string& name) {
+bool LinksCannotBeMade(unsigned long) { return true; }
+
+// The listing's attributes are the search's, which a swap since may have
+// outdated; the open file's own decide.
+FileHandle OpenRegularForReading(const Directory& directory, const std::string& name, bool,
+                                 std::uint64_t* size) {
   const std::string path = directory.entryPath(name);
   if (!IsSystemPath(path)) return FileHandle();
   FileHandle file = Wrap(CreateFileW(
@@ -74,7 +79,20 @@ FileHandle OpenRegularForReading(const Directory& directory, const std::string& 
       (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
     return FileHandle();
   }
+  *size = (std::uint64_t(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
   return file;
+}
+
+// Win32 makes a file by path only; the directory's handle, held without
+// delete sharing, keeps the path naming an entry of that very directory.
+FileHandle CreateNewFile(const Directory& directory, const std::string& name) {
+  const std::string path = directory.entryPath(name);
+  if (!IsSystemPath(path)) return FileHandle();
+  return Wrap(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT |
+                              FILE_FLAG_SEQUENTIAL_SCAN,
+                          nullptr));
 }
 
 FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created) {
@@ -104,16 +122,23 @@ FileHandle OpenForWriting(const std::string& target, const FileHandle& source, b
   return file;
 }
 
-ByteCopy CopyBytes(const FileHandle& from, const FileHandle& to) {
-  // Kept, not made anew for every file of a tree. The browser calls the
-  // plug-in on its one main thread only, so no two copies share it.
-  static std::vector<char> buffer(kBufferSize);
+// Windows has no kernel copy between two open files; the buffer serves.
+ByteCopy ByteCopier::Copy(const FileHandle& from, const FileHandle& to, std::uint64_t,
+                          CopyProgress* progress) {
+  if (m_buffer.empty()) m_buffer.resize(kBufferSize);
+  std::uint64_t done = 0;
+  std::uint64_t told = 0;
   for (;;) {
     DWORD read = 0;
-    if (!ReadFile(Native(from.nativeHandle()), buffer.data(), kBufferSize, &read, nullptr)) {
+    if (!ReadFile(Native(from.nativeHandle()), m_buffer.data(), kBufferSize, &read, nullptr)) {
       return ByteCopy::ReadFailed;
     }
     if (read == 0) return ByteCopy::Complete;
-    if (!WriteAll(Native(to.nativeHandle()), buffer.data(), read)) return ByteCopy::WriteFailed;
+    if (!WriteAll(Native(to.nativeHandle()), m_buffer.data(), read)) return ByteCopy::WriteFailed;
+    done += read;
+    if (progress && done - told >= kProgressStep) {
+      told = done;
+      if (!progress->Moved(done)) return ByteCopy::Stopped;
+    }
   }
 }

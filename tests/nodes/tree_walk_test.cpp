@@ -1,0 +1,181 @@
+// The tree core on its own, without a browser: the type of an entry that the
+// listing left untyped, what a walk reports when it fails, and the observer
+// that sees its progress and may stop it.
+#include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "nodes/tree/entry_type.h"
+#include "nodes/tree/tree_copy.h"
+#include "nodes/tree/tree_removal.h"
+#include "platform/file_copy.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::PathExists;
+using testsupport::ReadWholeFile;
+using testsupport::TempDir;
+using testsupport::WriteWholeFile;
+
+std::string Inside(const std::string& path, const std::string& name) {
+  return path + testsupport::Separator() + name;
+}
+
+TEST(KnownType, AnUntypedEntryIsAskedAndATypedOneIsTaken) {
+  TempDir dir;
+  fs::create_directory(fs::u8path(dir.file("sub")));
+  WriteWholeFile(dir.file("file"), "file");
+  const Directory directory = Directory::Open(dir.path());
+  ASSERT_TRUE(directory.isOpen());
+  struct Case {
+    DirectoryEntry entry;
+    EntryType known;
+  };
+  const Case cases[] = {
+      // An untyped folder taken for a file would be unlinked (which fails)
+      // instead of emptied.
+      {{"sub", EntryType::Unknown}, EntryType::Directory},
+      {{"file", EntryType::Unknown}, EntryType::File},
+      {{"gone", EntryType::Unknown}, EntryType::File},
+      {{"sub", EntryType::File}, EntryType::File},
+      {{"file", EntryType::Link}, EntryType::Link},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KnownType(directory, c.entry), c.known) << c.entry.name;
+  }
+}
+
+TEST(RemoveTree, AnswersWhetherTheFolderIsGoneAndWhyNot) {
+  TempDir dir;
+  fs::create_directories(fs::u8path(Inside(dir.file("tree"), "sub")));
+  WriteWholeFile(dir.file("file"), "file");
+  EXPECT_FALSE(RemoveTree(dir.file("tree")));
+  EXPECT_FALSE(PathExists(dir.file("tree")));
+  for (const std::string& path : {dir.file("tree"), dir.file("file")}) {
+    const TreeResult failure = RemoveTree(path);
+    ASSERT_TRUE(failure) << path;
+    EXPECT_EQ(failure->fault, TreeFault::ListDirectory) << path;
+    EXPECT_EQ(failure->path, path);
+    EXPECT_NE(failure->systemError, 0u) << path;
+  }
+  EXPECT_TRUE(PathExists(dir.file("file")));
+}
+
+TEST(CopyTree, NamesTheFaultTheEntryAndTheSystemsReason) {
+  TempDir dir;
+  const std::string tree = dir.file("tree");
+  fs::create_directories(fs::u8path(Inside(tree, "sub")));
+  WriteWholeFile(Inside(Inside(tree, "sub"), "f"), "f");
+  struct Case {
+    std::string source, target;
+    TreeFault fault;
+    std::string path;
+  };
+  const Case cases[] = {
+      {dir.file("missing"), dir.file("copy"), TreeFault::OpenSource, dir.file("missing")},
+      {tree, Inside(Inside(tree, "sub"), "copy"), TreeFault::IntoItself, tree},
+      {tree, Inside(dir.file("no-such-folder"), "copy"), TreeFault::MakeDirectory,
+       Inside(dir.file("no-such-folder"), "copy")},
+  };
+  for (const Case& c : cases) {
+    const TreeResult failure = CopyTree(c.source, c.target);
+    ASSERT_TRUE(failure) << c.target;
+    EXPECT_EQ(failure->fault, c.fault) << c.target;
+    EXPECT_EQ(failure->path, c.path);
+  }
+  EXPECT_FALSE(CopyTree(tree, dir.file("copy")));
+  EXPECT_EQ(ReadWholeFile(Inside(Inside(dir.file("copy"), "sub"), "f")), "f");
+}
+
+// Counts what it is told and stops the walk at the call it was given.
+class StoppingObserver : public TreeObserver {
+ public:
+  explicit StoppingObserver(size_t stopAt) : m_stopAt(stopAt) {}
+  bool Continue(const TreeProgress& done) override {
+    seen.push_back(done);
+    return seen.size() < m_stopAt;
+  }
+  std::vector<TreeProgress> seen;
+
+ private:
+  size_t m_stopAt;
+};
+
+// Where the bytes of a copy into `dir` must be moved: Windows always copies
+// them; elsewhere a memory file system, on which no link to `dir` is made.
+std::string BytesSource(const TempDir& dir) {
+#if defined(_WIN32)
+  return dir.file("tree");
+#else
+  const fs::path memory = "/dev/shm";
+  std::error_code error;
+  if (!fs::is_directory(memory, error)) return std::string();
+  const std::string source = memory.string() + "/corvane-tree-" + std::to_string(getpid());
+  fs::remove_all(source, error);
+  fs::create_directories(source);
+  struct stat a = {}, b = {};
+  if (stat(source.c_str(), &a) != 0 || stat(dir.path().c_str(), &b) != 0 || a.st_dev == b.st_dev)
+    return std::string();
+  return source;
+#endif
+}
+
+// A tree of ten small files and one large one, copied with an observer that
+// never stops it, then stopped at each point it was told of.
+TEST(TreeObserver, SeesEveryEntryAndTheLargeFileGrowAndCanStopAnywhere) {
+  TempDir dir;
+  const std::string tree = BytesSource(dir);
+  if (tree.empty()) GTEST_SKIP() << "no second file system for the test";
+  struct RemoveAfter {
+    std::string path;
+    ~RemoveAfter() { fs::remove_all(fs::u8path(path)); }
+  } removeAfter{tree};
+  fs::create_directories(fs::u8path(tree));
+  for (int i = 0; i < 10; ++i) WriteWholeFile(Inside(tree, "f" + std::to_string(i)), "12345");
+  const size_t large = 3 * ByteCopier::kProgressStep + 11;
+  WriteWholeFile(Inside(tree, "large"), std::string(large, 'x'));
+
+  StoppingObserver whole(SIZE_MAX);
+  ASSERT_FALSE(CopyTree(tree, dir.file("copy"), &whole));
+  ASSERT_FALSE(whole.seen.empty());
+  EXPECT_EQ(whole.seen.back().files, 11u);
+  EXPECT_EQ(whole.seen.back().bytes, 50u + large);
+  // Between entries and within the large file: never more than a step apart.
+  std::uint64_t before = 0;
+  for (const TreeProgress& done : whole.seen) {
+    EXPECT_GE(done.bytes, before);
+    EXPECT_LE(done.bytes - before, ByteCopier::kProgressStep);
+    before = done.bytes;
+  }
+
+  for (size_t stopAt = 1; stopAt <= whole.seen.size(); ++stopAt) {
+    const std::string copy = dir.file("stopped" + std::to_string(stopAt));
+    StoppingObserver stopping(stopAt);
+    const TreeResult failure = CopyTree(tree, copy, &stopping);
+    ASSERT_TRUE(failure) << stopAt;
+    EXPECT_EQ(failure->fault, TreeFault::Cancelled);
+    // What was copied is whole; a file under way is gone.
+    for (const auto& entry : fs::directory_iterator(fs::u8path(copy))) {
+      const std::string name = entry.path().filename().u8string();
+      EXPECT_EQ(ReadWholeFile(entry.path().u8string()), ReadWholeFile(Inside(tree, name)))
+          << stopAt << " " << name;
+    }
+  }
+
+  StoppingObserver removal(4);
+  const TreeResult stopped = RemoveTree(dir.file("copy"), &removal);
+  ASSERT_TRUE(stopped);
+  EXPECT_EQ(stopped->fault, TreeFault::Cancelled);
+  EXPECT_EQ(removal.seen.back().files, 3u);
+  EXPECT_TRUE(PathExists(dir.file("copy")));
+}
+
+}  // namespace
