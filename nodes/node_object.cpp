@@ -46,7 +46,7 @@ bool NodeObject::CreateResult(NPP npp, const std::string& path, const char* noOb
 }
 
 bool NodeObject::CreateKnownResult(NPP npp, const std::string& path, const char* noObjectMessage,
-                                  NPVariant* result) {
+                                   NPVariant* result) {
   return CreateNode(npp, noObjectMessage, result,
                     [&](NodeObject& node) { node.pointAt(path, true); });
 }
@@ -147,7 +147,8 @@ bool NodeObject::InvokeMoveTo(const NPVariant* args, uint32_t argCount, NPVarian
     const PathStyle& style = NativePathStyle();
     const bool known = target->_class == &sNodeObject_NPClass;
     const std::string place = known ? targetPath : WithNativeSeparators(targetPath, style);
-    const std::string newPath = intoDirectory ? ChildPath(place, style.separator, m_leafName) : place;
+    const std::string newPath =
+        intoDirectory ? ChildPath(place, style.separator, m_leafName) : place;
     if (!moveTo(m_path, newPath)) return false;
     pointAt(newPath, true);
     SetVoidResult(result);

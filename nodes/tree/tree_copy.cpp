@@ -196,14 +196,13 @@ class TreeCopy : private CopyProgress {
     FileHandle in = OpenRegularForReading(from, name, listedAsFile, &size);
     if (!in.isOpen()) return Failed(TreeFault::OpenSource, place);
     bool created = true;
-    FileHandle out =
-        place.name ? CreateNewFile(to, toName) : OpenForWriting(toName, in, &created);
+    FileHandle out = place.name ? CreateNewFile(to, toName) : OpenForWriting(toName, in, &created);
     if (!out.isOpen()) return Failed(TreeFault::WriteTarget, place);
     m_fileStart = m_progress.bytes;
     const ByteCopy copy = m_bytes.Copy(in, out, size, m_observer ? this : nullptr);
     std::optional<TreeFailure> failure;
     if (copy != ByteCopy::Complete) {
-      failure = Failed(copy == ByteCopy::Stopped     ? TreeFault::Cancelled
+      failure = Failed(copy == ByteCopy::Stopped      ? TreeFault::Cancelled
                        : copy == ByteCopy::ReadFailed ? TreeFault::ReadSource
                                                       : TreeFault::WriteTarget,
                        place);

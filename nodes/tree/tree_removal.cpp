@@ -16,7 +16,7 @@ struct Level {
   std::string name;                     // in the level above
   std::vector<DirectoryEntry> entries;  // read whole before anything is removed
   size_t next = 0;
-  std::optional<TreeFailure> stuck;     // the first entry here that would not go
+  std::optional<TreeFailure> stuck;  // the first entry here that would not go
 };
 
 class TreeRemoval {
@@ -24,7 +24,8 @@ class TreeRemoval {
   TreeRemoval(const std::string& top, TreeObserver* observer) : m_top(top), m_observer(observer) {}
 
   TreeResult Run() {
-    if (!Descend(Directory::Open(m_top), m_top)) return Failed(TreeFault::ListDirectory, [&] { return m_top; });
+    if (!Descend(Directory::Open(m_top), m_top))
+      return Failed(TreeFault::ListDirectory, [&] { return m_top; });
     for (;;) {
       Level& level = m_levels.back();
       if (m_observer && !m_observer->Continue(m_progress)) {

@@ -88,11 +88,10 @@ FileHandle OpenRegularForReading(const Directory& directory, const std::string& 
 FileHandle CreateNewFile(const Directory& directory, const std::string& name) {
   const std::string path = directory.entryPath(name);
   if (!IsSystemPath(path)) return FileHandle();
-  return Wrap(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT |
-                              FILE_FLAG_SEQUENTIAL_SCAN,
-                          nullptr));
+  return Wrap(CreateFileW(
+      Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN,
+      nullptr));
 }
 
 FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created) {

@@ -12,4 +12,8 @@ constexpr int kDeeperThanAnyPath = 5000;
 // "f" in the lowest.
 bool MakeDeepTree(const std::string& top, int levels);
 
+// Whether `top` holds exactly such a tree: `levels` folders "d", each the
+// only entry of the one above, and the file "f" alone in the lowest.
+bool IsDeepTree(const std::string& top, int levels);
+
 }  // namespace nodes_test

@@ -222,19 +222,20 @@ TEST_F(PosixCopy, AFolderThatCannotBeListedStopsTheCopy) {
   EXPECT_TRUE(fs::is_directory(dir.file("copy/a")));
 }
 
-// Deeper than the longest path the system takes: the copy stops where the
-// target's path grows too long, without a crash.
-TEST_F(PosixCopy, ATreeDeeperThanAnyPathFailsWithTheMakeDirectoryMessage) {
+// Deeper than the longest path the system takes, and than the descriptors
+// the process may hold: the copy walks with a bounded number of handles and
+// makes every entry relative to one, so no path or descriptor limits it.
+TEST_F(PosixCopy, ATreeDeeperThanAnyPathCopiesWholeWithFewDescriptors) {
   ASSERT_TRUE(MakeDeepTree(dir.file("deep"), kDeeperThanAnyPath));
+  struct rlimit previous = {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+  struct rlimit limit = previous;
+  limit.rlim_cur = 256;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
   const Outcome copied = Copy(dir.file("deep"), memory.file("copy"));
-  // The message names a path longer than a message holds: it is cut before
-  // its error number.
-  const std::string message =
-      "NodeObject::copyTo: Can not make directory " + memory.file("copy/d/d");
-  EXPECT_FALSE(copied.ok);
-  EXPECT_EQ(copied.exception.compare(0, message.size(), message), 0)
-      << copied.exception.substr(0, 200);
-  EXPECT_GT(copied.exception.size(), 4000u);
+  setrlimit(RLIMIT_NOFILE, &previous);
+  EXPECT_TRUE(Done(copied)) << copied.exception.substr(0, 200);
+  EXPECT_TRUE(IsDeepTree(memory.file("copy"), kDeeperThanAnyPath));
   // No path reaches the lower levels of either tree: only a removal through
   // handles clears them.
   EXPECT_TRUE(Done(Run(Node(memory.file("copy")), "remove")));

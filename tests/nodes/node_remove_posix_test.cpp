@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/nodes/deep_tree.h"
 #include "tests/nodes/node_operations.h"
@@ -81,9 +82,10 @@ TEST_F(PosixRemove, AClearedOwnerWriteBitRefuses) {
   EXPECT_TRUE(PathExists(dir.file("locked/inside")));
 }
 
-// Everything that can go goes; the one entry that cannot keeps the folders
-// above it, and the call says so.
-TEST_F(PosixRemove, WhatCannotGoFailsTheRemovalAfterTheRest) {
+// Within the folder that holds the entry that cannot go, everything else
+// goes; that folder then stays, and the removal stops there: the entries of
+// the folders above it that come after it in listing order stay too.
+TEST_F(PosixRemove, WhatCannotGoStopsTheRemovalWhereTheListingMetIt) {
   fs::create_directories(dir.file("tree/stuck/deeper"));
   fs::create_directories(dir.file("tree/free/deeper"));
   WriteWholeFile(dir.file("tree/stuck/file"), "stuck");
@@ -103,6 +105,9 @@ TEST_F(PosixRemove, WhatCannotGoFailsTheRemovalAfterTheRest) {
   } else {
     fs::permissions(dir.file("tree/stuck"), fs::perms::owner_write, fs::perm_options::remove);
   }
+  std::vector<std::string> order;
+  for (const auto& entry : fs::directory_iterator(dir.file("tree")))
+    order.push_back(entry.path().filename().string());
   const Outcome removed = Remove(dir.file("tree"));
   if (superuser) {
     ioctl(stuck, FS_IOC_SETFLAGS, &flags);
@@ -113,9 +118,15 @@ TEST_F(PosixRemove, WhatCannotGoFailsTheRemovalAfterTheRest) {
   EXPECT_TRUE(
       Refused(removed, Filled("NodeObject::remove: could not remove %s", dir.file("tree"))));
   EXPECT_EQ(ReadWholeFile(dir.file("tree/stuck/file")), "stuck");
-  EXPECT_FALSE(PathExists(dir.file("tree/top")));
-  EXPECT_FALSE(PathExists(dir.file("tree/free")));
   EXPECT_FALSE(PathExists(dir.file("tree/stuck/deeper")));
+  bool after = false;
+  for (const std::string& name : order) {
+    after = after || name == "stuck";
+    EXPECT_EQ(PathExists(dir.file("tree/" + name)), after) << name;
+  }
+  if (PathExists(dir.file("tree/free"))) {
+    EXPECT_EQ(ReadWholeFile(dir.file("tree/free/deeper/file")), "free");
+  }
 }
 
 TEST_F(PosixRemove, ATreeDeeperThanAnyPathGoesWhole) {

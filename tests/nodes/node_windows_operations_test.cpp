@@ -59,6 +59,26 @@ TEST_F(WindowsOperations, AFolderThatCannotBeListedStopsTheCopy) {
   EXPECT_TRUE(fs::is_directory(fs::u8path(dir.file("copy\\held"))));
 }
 
+// The system takes either slash between components, and so does the check
+// that keeps a copy out of its own source: a script object's target written
+// with forward slashes is found inside the source as well.
+TEST_F(WindowsOperations, ATargetWrittenWithSlashesIsStillFoundInsideTheSource) {
+  fs::create_directories(fs::u8path(dir.file("Src\\sub")));
+  WriteWholeFile(dir.file("Src\\file"), "file");
+  std::string slashed = dir.path();
+  for (char& c : slashed) {
+    if (c == '\\') c = '/';
+  }
+  for (const std::string& target :
+       {slashed + "/Src/new2", slashed + "/Src/sub/new2", dir.path() + "\\Src/sub\\new2"}) {
+    EXPECT_TRUE(Refused(Run(Node(dir.file("Src")), "copyTo", {MadeNode(target, false, false)}),
+                        Filled("NodeObject::copyTo: Can not copy %s into itself", dir.file("Src"))))
+        << target;
+  }
+  EXPECT_FALSE(PathExists(dir.file("Src\\new2")));
+  EXPECT_FALSE(PathExists(dir.file("Src\\sub\\new2")));
+}
+
 TEST_F(WindowsOperations, RemovesTrees) {
   fs::create_directories(fs::u8path(dir.file("tree\\a\\b")));
   fs::create_directories(fs::u8path(dir.file("tree\\empty")));

@@ -109,6 +109,49 @@ class StoppingObserver : public TreeObserver {
   size_t m_stopAt;
 };
 
+// Inside a tree that the copy made, a name that someone else took first is
+// theirs: the copy fails on it and leaves it as it was. The observer, called
+// between entries, plays that someone.
+class Squatter : public TreeObserver {
+ public:
+  Squatter(std::string folder, std::string file) : m_folder(folder), m_file(file) {}
+  bool Continue(const TreeProgress&) override {
+    if (!m_done && PathExists(m_folder)) {
+      WriteWholeFile(m_file, "someone else's");
+      m_done = true;
+    }
+    return true;
+  }
+
+ private:
+  std::string m_folder, m_file;
+  bool m_done = false;
+};
+
+TEST(CopyTree, AnEntryThatSomeoneElseMadeInTheNewTreeFailsTheCopy) {
+  TempDir dir;
+  const std::string sub = Inside(dir.file("tree"), "sub");
+  fs::create_directories(fs::u8path(Inside(sub, "deeper")));
+  WriteWholeFile(Inside(sub, "f"), "source bytes");
+  const std::string copied = Inside(dir.file("copy"), "sub");
+  struct Case {
+    std::string taken;
+    TreeFault fault;
+  };
+  const Case cases[] = {{Inside(copied, "f"), TreeFault::WriteTarget},
+                        {Inside(copied, "deeper"), TreeFault::MakeDirectory}};
+  for (const Case& c : cases) {
+    Squatter squatter(copied, c.taken);
+    const TreeResult failure = CopyTree(dir.file("tree"), dir.file("copy"), &squatter);
+    ASSERT_TRUE(failure) << c.taken;
+    EXPECT_EQ(failure->fault, c.fault);
+    EXPECT_EQ(failure->path, c.taken);
+    EXPECT_EQ(ReadWholeFile(c.taken), "someone else's");
+    EXPECT_EQ(ReadWholeFile(Inside(sub, "f")), "source bytes");
+    fs::remove_all(fs::u8path(dir.file("copy")));
+  }
+}
+
 // Where the bytes of a copy into `dir` must be moved: Windows always copies
 // them; elsewhere a memory file system, on which no link to `dir` is made.
 std::string BytesSource(const TempDir& dir) {
