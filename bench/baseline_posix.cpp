@@ -1,12 +1,15 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -27,7 +30,100 @@ size_t StatusKiB(const char* key) {
 
 size_t gResidentAtReset = 0;
 
+bool CopyOne(const std::string& from, const std::string& to, size_t size) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  bool ok = in >= 0 && out >= 0;
+  for (size_t done = 0; ok && done < size;) {
+    const ssize_t moved = sendfile(out, in, nullptr, size - done);
+    ok = moved > 0;
+    if (ok) done += static_cast<size_t>(moved);
+  }
+  if (in >= 0) close(in);
+  if (out >= 0) ok = close(out) == 0 && ok;
+  return ok;
+}
+
+// The record getdents64 fills; the C library declares no type for it.
+struct LinuxDirent64 {
+  ino64_t d_ino;
+  off64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[1];  // as long as the record says
+};
+
+bool RemoveContents(int folder) {
+  alignas(LinuxDirent64) char buffer[32768];
+  for (;;) {
+    const long got = syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+    if (got < 0) return false;
+    if (got == 0) return true;
+    for (long at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const LinuxDirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      if (entry->d_type == DT_DIR) {
+        const int inner = openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const bool emptied = inner >= 0 && RemoveContents(inner);
+        if (inner >= 0) close(inner);
+        if (!emptied || unlinkat(folder, name, AT_REMOVEDIR) != 0) return false;
+      } else if (unlinkat(folder, name, 0) != 0) {
+        return false;
+      }
+    }
+  }
+}
+
 }  // namespace
+
+ListedTree ListTree(const std::string& top) {
+  ListedTree tree;
+  std::error_code error;
+  for (std::filesystem::recursive_directory_iterator it(top, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string relative = it->path().string().substr(top.size());
+    if (it->is_directory()) {
+      tree.folders.push_back(relative);
+    } else {
+      tree.files.emplace_back(relative, static_cast<size_t>(it->file_size()));
+    }
+  }
+  return tree;
+}
+
+bool CopyListedBytes(const std::string& source, const std::string& target, const ListedTree& tree) {
+  if (mkdir(target.c_str(), 0777) != 0) return false;
+  for (const std::string& folder : tree.folders) {
+    if (mkdir((target + folder).c_str(), 0777) != 0) return false;
+  }
+  for (const auto& [file, size] : tree.files) {
+    if (!CopyOne(source + file, target + file, size)) return false;
+  }
+  return true;
+}
+
+bool LinkListed(const std::string& source, const std::string& target, const ListedTree& tree) {
+  if (mkdir(target.c_str(), 0777) != 0) return false;
+  for (const std::string& folder : tree.folders) {
+    if (mkdir((target + folder).c_str(), 0777) != 0) return false;
+  }
+  for (const auto& entry : tree.files) {
+    if (linkat(AT_FDCWD, (source + entry.first).c_str(), AT_FDCWD, (target + entry.first).c_str(),
+               0) != 0)
+      return false;
+  }
+  return true;
+}
+
+bool RemoveByWalk(const std::string& top) {
+  const int folder = open(top.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool emptied = RemoveContents(folder);
+  close(folder);
+  return emptied && rmdir(top.c_str()) == 0;
+}
 
 char* ReadWholeFile(const std::string& path, size_t* size) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -21,6 +22,26 @@ bool StatPath(const std::string& path);
 // status taken. The number of entries, or SIZE_MAX when the folder cannot be
 // listed.
 size_t ListWithStatus(const std::string& dir);
+
+// A tree listed before a baseline is timed: its folders (parents before
+// children) and files by their paths relative to its top, each file with its
+// size, as a copy that knew the tree beforehand would hold it.
+struct ListedTree {
+  std::vector<std::string> folders;
+  std::vector<std::pair<std::string, size_t>> files;
+};
+ListedTree ListTree(const std::string& top);
+
+// The least a copy of the listed tree must do: make each folder, then for
+// each file open both ends, let the kernel move the bytes (sendfile, up to
+// the listed size) and close both. False on any failure, and at once where
+// the system has no such call.
+bool CopyListedBytes(const std::string& source, const std::string& target, const ListedTree& tree);
+// The least a copy by hard links must do: make each folder, link each file.
+bool LinkListed(const std::string& source, const std::string& target, const ListedTree& tree);
+// The least a removal must do: read each folder with getdents64, unlinkat
+// each entry relative to the folder's descriptor, descending into folders.
+bool RemoveByWalk(const std::string& top);
 
 // Runs a standard tool (`cp -r`, `rm -rf`) and waits for it; true when it
 // exited with 0. False at once where the system has no such tools.

@@ -85,6 +85,10 @@ size_t ListWithStatus(const std::string& dir) {
 // Windows keeps a peak working set that nothing resets.
 // The standard tools the copy and removal are measured against are POSIX ones.
 bool RunTool(const std::vector<std::string>&) { return false; }
+ListedTree ListTree(const std::string&) { return ListedTree(); }
+bool CopyListedBytes(const std::string&, const std::string&, const ListedTree&) { return false; }
+bool LinkListed(const std::string&, const std::string&, const ListedTree&) { return false; }
+bool RemoveByWalk(const std::string&) { return false; }
 std::string MemoryFolder() { return ""; }
 void FlushFileSystems() {}
 

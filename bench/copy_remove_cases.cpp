@@ -1,17 +1,22 @@
-// A node's copyTo and remove on a tree of folders and files, against `cp -r`
-// and `rm -rf` on the same tree: a copy from a memory file system to disk
-// (bytes moved), a copy within one file system (where the plug-in makes hard
-// links, measured against `cp -r` and against `cp -al`, which does the
-// same), and a removal on disk. The tools are timed as their whole call, and
-// so is the plug-in's method.
+// A node's copyTo and remove on a tree of folders and files: a copy from a
+// memory file system to disk (bytes moved), a copy within one file system
+// (where the plug-in makes hard links), and a removal on disk and in memory.
+// The first baseline of each is the least that the system's calls allow, made
+// in this process on a tree listed beforehand (a sendfile loop, a linkat
+// loop, a getdents64 + unlinkat walk); `cp -r`, `cp -al` and `rm -rf` follow
+// as second baselines, timed as their whole call, as the plug-in's method is.
+// A last case times the tree core itself with an observer against without,
+// the cost of the hook that a copy in the background reports through.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/baseline_system.h"
 #include "bench/cases.h"
+#include "nodes/tree/tree_copy.h"
 #include "testhost/script.h"
 
 namespace bench {
@@ -103,6 +108,7 @@ struct TreeState {
   std::string source, target;
   testhost::Value sourceNode, targetNode;
   TreeSize made;  // the tree below source, without source itself
+  ListedTree listed;
 };
 
 bool NodeCall(const testhost::Value& node, const char* method, const testhost::Value* argument) {
@@ -129,9 +135,25 @@ void RemoveAll(const std::string& path) {
 // keep apart.
 std::string RunName(const Context& ctx) { return fs::path(ctx.dir).filename().string(); }
 
-// copyTo from `source` (made once) to `target` (gone before every sample).
-Case CopyCase(const Context& ctx, std::string name, std::string sourceTop,
-              std::vector<std::string> tool) {
+using Baseline = std::function<bool(const TreeState&)>;
+
+Baseline Tool(std::vector<std::string> tool) {
+  return [tool](const TreeState& state) {
+    std::vector<std::string> call = tool;
+    call.push_back(state.source);
+    call.push_back(state.target);
+    return RunTool(call);
+  };
+}
+
+bool NodeCopy(const TreeState& state) {
+  return NodeCall(state.sourceNode, "copyTo", &state.targetNode);
+}
+
+// A copy from `source` (made once) to `target` (gone before every sample):
+// the plug-in's copyTo unless another side is given.
+Case CopyCase(const Context& ctx, std::string name, const std::string& sourceTop, Baseline baseline,
+              Baseline plugin = NodeCopy) {
   auto state = std::make_shared<TreeState>();
   state->root = ctx.root;
   state->source = sourceTop + "/" + RunName(ctx) + "-tree";
@@ -145,6 +167,7 @@ Case CopyCase(const Context& ctx, std::string name, std::string sourceTop,
   c.setup = [state, shape] {
     RemoveAll(state->source);
     state->made = MakeTree(state->source, shape);
+    state->listed = ListTree(state->source);
     state->sourceNode = OpenNode(state->root, state->source);
     state->targetNode = OpenNode(state->root, state->target);
   };
@@ -152,10 +175,8 @@ Case CopyCase(const Context& ctx, std::string name, std::string sourceTop,
     RemoveAll(state->target);
     FlushFileSystems();
   };
-  c.plugin = [state] { return NodeCall(state->sourceNode, "copyTo", &state->targetNode); };
-  tool.push_back(state->source);
-  tool.push_back(state->target);
-  c.baseline = [tool] { return RunTool(tool); };
+  c.plugin = [state, plugin] { return plugin(*state); };
+  c.baseline = [state, baseline] { return baseline(*state); };
   c.finish = [state] {
     TreeSize copied = Measure(state->target);
     return Same(copied, state->made);
@@ -167,9 +188,33 @@ Case CopyCase(const Context& ctx, std::string name, std::string sourceTop,
   return c;
 }
 
+// Told of every entry and every few MiB, as a progress display would be, and
+// never stopping the copy.
+class CountingObserver : public TreeObserver {
+ public:
+  bool Continue(const TreeProgress& done) override {
+    m_last = done;
+    return true;
+  }
+
+ private:
+  TreeProgress m_last;
+};
+
+// The tree core's copy with an observer against the same copy without.
+Case ObserverCase(const Context& ctx, const std::string& memory) {
+  return CopyCase(
+      ctx, "tree core copy, memory to disk, with an observer against without", memory,
+      [](const TreeState& state) { return !CopyTree(state.source, state.target); },
+      [](const TreeState& state) {
+        CountingObserver observer;
+        return !CopyTree(state.source, state.target, &observer);
+      });
+}
+
 // remove() of a tree in `place`, made anew (untimed) before every sample.
 Case RemoveCase(const Context& ctx, std::string name, const std::string& memory,
-                const std::string& place) {
+                const std::string& place, bool byWalk) {
   auto state = std::make_shared<TreeState>();
   state->root = ctx.root;
   state->source = memory + "/" + RunName(ctx) + "-template";
@@ -192,7 +237,9 @@ Case RemoveCase(const Context& ctx, std::string name, const std::string& memory,
     FlushFileSystems();
   };
   c.plugin = [state] { return NodeCall(state->targetNode, "remove", nullptr); };
-  c.baseline = [state] { return RunTool({"rm", "-rf", state->target}); };
+  c.baseline = [state, byWalk] {
+    return byWalk ? RemoveByWalk(state->target) : RunTool({"rm", "-rf", state->target});
+  };
   c.finish = [state] { return !fs::exists(fs::symlink_status(state->target)); };
   c.cleanup = [state] {
     RemoveAll(state->target);
@@ -208,16 +255,33 @@ void AddCopyRemoveCases(Cases& cases, const Context& ctx) {
   // The baselines are the POSIX tools; without them there is nothing to
   // measure against.
   if (memory.empty() || !RunTool({"true"})) return;
+  const Baseline bytes = [](const TreeState& state) {
+    return CopyListedBytes(state.source, state.target, state.listed);
+  };
+  const Baseline links = [](const TreeState& state) {
+    return LinkListed(state.source, state.target, state.listed);
+  };
+  cases.push_back(CopyCase(ctx, "copyTo a tree, memory to disk, against a listed sendfile loop",
+                           memory, bytes));
   cases.push_back(
-      CopyCase(ctx, "copyTo a tree, memory to disk, against cp -r", memory, {"cp", "-r"}));
+      CopyCase(ctx, "copyTo a tree, memory to disk, against cp -r", memory, Tool({"cp", "-r"})));
   cases.push_back(
-      CopyCase(ctx, "copyTo a tree within one disk, against cp -r", ctx.dir, {"cp", "-r"}));
+      CopyCase(ctx, "copyTo a tree within one disk, against a listed linkat loop", ctx.dir, links));
   cases.push_back(
-      CopyCase(ctx, "copyTo a tree within one disk, against cp -al", ctx.dir, {"cp", "-al"}));
+      CopyCase(ctx, "copyTo a tree within one disk, against cp -r", ctx.dir, Tool({"cp", "-r"})));
+  cases.push_back(
+      CopyCase(ctx, "copyTo a tree within one disk, against cp -al", ctx.dir, Tool({"cp", "-al"})));
   // On disk the time goes mostly to the file system's journal; in memory it
   // shows what each removal costs in calls.
-  cases.push_back(RemoveCase(ctx, "remove() a tree on disk, against rm -rf", memory, ctx.dir));
-  cases.push_back(RemoveCase(ctx, "remove() a tree in memory, against rm -rf", memory, memory));
+  cases.push_back(RemoveCase(ctx, "remove() a tree on disk, against a getdents64 + unlinkat walk",
+                             memory, ctx.dir, true));
+  cases.push_back(
+      RemoveCase(ctx, "remove() a tree on disk, against rm -rf", memory, ctx.dir, false));
+  cases.push_back(RemoveCase(ctx, "remove() a tree in memory, against a getdents64 + unlinkat walk",
+                             memory, memory, true));
+  cases.push_back(
+      RemoveCase(ctx, "remove() a tree in memory, against rm -rf", memory, memory, false));
+  cases.push_back(ObserverCase(ctx, memory));
 }
 
 }  // namespace bench
