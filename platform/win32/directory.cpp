@@ -8,6 +8,7 @@
 #include "platform/file_open.h"
 #include "platform/path_style.h"
 #include "platform/win32/file_information.h"
+#include "platform/win32/relative_create.h"
 #include "platform/win32/wide.h"
 
 // Win32 names an entry by path only. A directory is held open without
@@ -223,13 +224,22 @@ bool Directory::MakeSubdirectory(const std::string& name) const {
   return !Refused(path) && CreateDirectoryW(Wide(path).c_str(), nullptr);
 }
 
-// Open refuses a reparse point, so a junction put in the new directory's
-// place is not entered.
+// Made and opened in one call relative to this directory's handle, so the
+// handle is the directory just made, whatever is put at its name later. The
+// working directory has no handle: there the path serves, and Open refuses a
+// reparse point put in the new directory's place.
 Directory Directory::MakeChild(const std::string& name) const {
-  if (!MakeSubdirectory(name)) return Directory();
-  Directory made = OpenChild(name);
-  if (!made.isOpen()) SetLastError(ERROR_ALREADY_EXISTS);
-  return made;
+  const std::string path = Join(m_path, name);
+  if (Refused(path)) return Directory();
+  if (m_handle == kWorkingDirectory) {
+    if (!MakeSubdirectory(name)) return Directory();
+    Directory made = OpenChild(name);
+    if (!made.isOpen()) SetLastError(ERROR_ALREADY_EXISTS);
+    return made;
+  }
+  const HANDLE made = CreateRelative(Native(m_handle), name, true);
+  if (made == INVALID_HANDLE_VALUE) return Directory();
+  return Directory(reinterpret_cast<std::intptr_t>(made), FullPath(path));
 }
 
 bool Directory::Unlink(const std::string& name) const {

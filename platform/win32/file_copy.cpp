@@ -6,6 +6,7 @@
 
 #include "platform/file_open.h"
 #include "platform/win32/file_information.h"
+#include "platform/win32/relative_create.h"
 #include "platform/win32/wide.h"
 
 namespace {
