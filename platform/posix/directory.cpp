@@ -96,6 +96,27 @@ std::optional<FileIdentity> Directory::identity() const {
   return IdentityOf(status);
 }
 
+#if defined(__linux__)
+// Straight from the descriptor, from its start: no stream to make, check and
+// free for each directory of a tree.
+bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+  const int fd = Descriptor(m_handle);
+  if (lseek(fd, 0, SEEK_SET) != 0) return false;
+  entries->clear();
+  alignas(dirent64) char buffer[32768];
+  for (;;) {
+    const ssize_t got = getdents64(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      if (!IsDotOrDotDot(entry->d_name))
+        entries->push_back(DirectoryEntry{entry->d_name, FromDirentType(entry->d_type)});
+    }
+  }
+}
+#else
 bool Directory::List(std::vector<DirectoryEntry>* entries) const {
   // The stream takes its descriptor over; a duplicate keeps ours open. The
   // two share one offset, so the listing starts from the beginning anew.
@@ -117,6 +138,7 @@ bool Directory::List(std::vector<DirectoryEntry>* entries) const {
   closedir(stream);
   return complete;
 }
+#endif
 
 std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
   if (Refused(name)) return std::nullopt;

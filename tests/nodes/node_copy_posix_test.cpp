@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -198,9 +199,11 @@ TEST_F(PosixCopy, ALinkIntoTheSourceDoesNotHideACopyIntoItself) {
   EXPECT_TRUE(fs::is_empty(dir.file("src/sub")));
 }
 
-// A folder that cannot be opened for its listing (here: no descriptor left)
-// stops the copy with the listing's message, naming that folder.
-TEST_F(PosixCopy, AFolderThatCannotBeListedStopsTheCopy) {
+// With no descriptor left, a folder cannot be opened on one side or the
+// other: the copy stops with the listing's message for a source folder, or
+// the make-directory message with the system's reason (EMFILE) for a target
+// folder, naming that folder.
+TEST_F(PosixCopy, AFolderThatCannotBeOpenedStopsTheCopy) {
   fs::create_directories(memory.file("tree/a/b/c/d/e/f/g/h"));
   const int probe = open("/dev/null", O_RDONLY);
   ASSERT_GE(probe, 0);
@@ -209,15 +212,18 @@ TEST_F(PosixCopy, AFolderThatCannotBeListedStopsTheCopy) {
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
   struct rlimit limit = previous;
   // Room for a few levels of the walk, not for all of them.
-  limit.rlim_cur = static_cast<rlim_t>(probe) + 4;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  limit.rlim_cur = static_cast<rlim_t>(probe) + 5;
   const Value node = Node(memory.file("tree"));
   const Value target = Node(dir.file("copy"));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
   const Outcome copied = Run(node, "copyTo", {target});
   setrlimit(RLIMIT_NOFILE, &previous);
   EXPECT_FALSE(copied.ok);
-  const std::regex message("NodeObject::copyTo: Node " + memory.file("tree") +
-                           "(/[a-h])+ is not directory");
+  char emfile[16];
+  std::snprintf(emfile, sizeof emfile, "%x", EMFILE);
+  const std::regex message("NodeObject::copyTo: (Node " + memory.file("tree") +
+                           "(/[a-h])+ is not directory|Can not make directory " + dir.file("copy") +
+                           "(/[a-h])+, error: " + emfile + ")");
   EXPECT_TRUE(std::regex_match(copied.exception, message)) << copied.exception;
   EXPECT_TRUE(fs::is_directory(dir.file("copy/a")));
 }
