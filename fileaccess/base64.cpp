@@ -117,8 +117,11 @@ size_t decode_b64(B64Cursor& text, char* out, size_t capacity) {
       at += done * kPlainRunCharacters;
       put += done * kPlainRunBytes;
     }
-    // Then two whole groups a step.
-    for (ptrdiff_t steps = std::min((end - at) / 8, (full - put) / 6); steps > 0; --steps) {
+    // Then two whole groups a step, for no more than a run: the wide steps
+    // take only the alphabet, and text past a stray character goes back to them.
+    constexpr ptrdiff_t kStepsInRun = kPlainRunCharacters / 8;
+    for (ptrdiff_t steps = std::min({(end - at) / 8, (full - put) / 6, kStepsInRun}); steps > 0;
+         --steps) {
       const uint32_t first = Group(at);
       const uint32_t second = Group(at + 4);
       if (((first | second) & kCareful) != 0) break;

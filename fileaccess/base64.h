@@ -33,7 +33,7 @@ size_t decode_b64(B64Cursor& text, char* out, size_t capacity);
 // outlive it.
 class B64Blocks final : public BlockSource {
  public:
-  static constexpr size_t kBlockSize = size_t{256} << 10;
+  static constexpr size_t kBlockSize = size_t{1} << 20;
 
   B64Blocks(const char* data, uint32_t length);
   std::string_view NextBlock() noexcept override;

@@ -1,7 +1,7 @@
-// Decoding long runs of plain Base64 text (alphabet characters and, counted
-// as 0, bytes outside it; no white space, no pad) many characters at a step,
-// where the processor can. The caller decodes whatever is left, and every
-// run that holds white space or a pad, character by character.
+// Decoding long runs of plain Base64 text (the alphabet's 64 characters and
+// nothing else) many characters at a step, where the processor can. The
+// caller decodes whatever is left, and every run that holds any other byte
+// (white space, a pad, a stray character), by its lenient rule.
 #pragma once
 
 #include <cstddef>

@@ -4,12 +4,16 @@
 // decoder works a block at a time; blocks of every small size put the seams
 // between blocks at every place of its steps, and each block is exactly as
 // large as it was said to be, so that a sanitizer sees a byte put past it.
+// The processor's wide steps take only runs of the alphabet: a text mostly
+// of the alphabet, with what needs care where the input says, checks them
+// and the lenient decoding around them against the model.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "fileaccess/base64.h"
+#include "platform/plain_base64.h"
 
 namespace {
 
@@ -68,6 +72,32 @@ void Check(bool holds) {
   if (!holds) std::abort();
 }
 
+// Each input byte as a character of the alphabet, but for its top sixteen
+// values, which stand for white space, a pad or a stray character.
+std::string MostlyAlphabet(const std::string& input) {
+  static const std::string kCare = kWhiteSpace + std::string("=-_.\x80\xFF\0@[`{", 11);
+  std::string text;
+  for (unsigned char b : input) text += b < 0xF0 ? kAlphabet[b % 64] : kCare[b % kCare.size()];
+  return text;
+}
+
+// The runs that the wide steps take: the model's bytes, and no run past one
+// that holds anything but the alphabet.
+void CheckPlainRuns(const std::string& text) {
+  const size_t runs = text.size() / kPlainRunCharacters;
+  const std::unique_ptr<char[]> out(new char[runs * kPlainRunBytes + kPlainRunSlack]);
+  const size_t taken = DecodePlainBase64Runs(text.data(), runs, out.get());
+  Check(taken <= runs);
+  const size_t characters = taken * kPlainRunCharacters;
+  Check(text.find_first_not_of(kAlphabet) >= characters);
+  Check(std::string(out.get(), taken * kPlainRunBytes) == ModelDecode(text.substr(0, characters)));
+  // A processor without the steps takes none; one with them stops only at
+  // a run that is not plain.
+  if (taken != 0 && taken < runs) {
+    Check(text.find_first_not_of(kAlphabet, characters) < characters + kPlainRunCharacters);
+  }
+}
+
 // The blocks that decode_b64 makes with room for `capacity` bytes each, joined.
 std::string DecodeInBlocks(const std::string& text, size_t capacity) {
   B64Cursor cursor(text.data(), static_cast<uint32_t>(text.size()));
@@ -106,6 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t capacity : {size_t{3}, size_t{4} + data[0] % 29}) {
     Check(DecodeInBlocks(input, capacity) == expected);
   }
+  const std::string mostly = MostlyAlphabet(input);
+  CheckPlainRuns(mostly);
+  Check(DecodeAsWritten(mostly) == ModelDecode(mostly));
+  Check(DecodeInBlocks(mostly, size_t{4} + data[0] % 61) == ModelDecode(mostly));
   const std::string bytes = input.substr(1);
   Check(DecodeAsWritten(Encode(bytes, data[0] % 80)) == bytes);
   return 0;
