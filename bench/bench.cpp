@@ -77,7 +77,10 @@ std::string Rate(const Case& c, double seconds) {
 std::string Memory(const Case& c, const Side& side) {
   if (!side.peakKnown) return "n/a";
   char text[32];
-  if (c.memoryScale > 0) {
+  if (c.memoryScale > 0 && !c.memoryPer.empty()) {
+    std::snprintf(text, sizeof text, "%.0f B/%s", side.peakBytes / c.memoryScale,
+                  c.memoryPer.c_str());
+  } else if (c.memoryScale > 0) {
     std::snprintf(text, sizeof text, "%.2f×", side.peakBytes / c.memoryScale);
   } else {
     std::snprintf(text, sizeof text, "%.1f MiB", side.peakBytes / 1048576.0);

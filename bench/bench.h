@@ -32,8 +32,11 @@ struct Case {
   // Work done by one sample, for the rate column ("B" is shown as MB/s).
   double units = 1;
   std::string unit = "B";
-  // Peak extra memory is shown as a multiple of this many bytes; 0 shows MiB.
+  // Peak extra memory is shown as a multiple of this many bytes (a file's
+  // size), or in bytes per `memoryPer` when that names what the scale counts
+  // (an entry of a listing); 0 shows MiB.
   double memoryScale = 0;
+  std::string memoryPer;
   int rounds = 7;
   // The first sample of each side gets a line of its own, "(first call)".
   bool firstCallApart = false;

@@ -101,9 +101,9 @@ std::shared_ptr<FileState> OpenFileState(const Context& ctx, const std::string& 
 // What the baseline of a read does beyond reading the file.
 enum class ReadBaseline {
   readOnly,
-  // The work that any reader with this call's results must do: the two
-  // status reads of the node's "exists" and "isDir", and the search for the
-  // first NUL, at which script's string ends.
+  // The work that any reader with this call's results must do: the open and
+  // the status of what it opened (which tell a missing path and a folder),
+  // the read, and the search for the first NUL, at which script's string ends.
   callsWork,
 };
 
@@ -130,8 +130,6 @@ Case ReadCase(const Context& ctx, size_t mib, int rounds, bool firstCallApart,
     return InvokeMethod(state->root, "readTextFile", &node, 1, &state->result);
   };
   c.baseline = [state, baseline] {
-    if (baseline == ReadBaseline::callsWork && !(StatPath(state->path) && StatPath(state->path)))
-      return false;
     state->block = ReadWholeFile(state->path, &state->blockSize);
     if (state->block == nullptr) return false;
     if (baseline == ReadBaseline::callsWork &&

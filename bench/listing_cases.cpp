@@ -65,6 +65,7 @@ Case ListingCase(const Context& ctx, size_t entries) {
   c.units = static_cast<double>(entries);
   c.unit = "entries";
   c.memoryScale = static_cast<double>(entries);
+  c.memoryPer = "entry";
   c.rounds = 7;
   c.firstCallApart = true;
   c.setup = [state, entries] {

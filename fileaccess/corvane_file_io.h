@@ -27,7 +27,13 @@ class CorvaneFileIO {
   // argument" and gives null.
   NPObject* m_getNodeobj(const NPVariant* args, uint32_t argCount, const char* operation);
 
-  bool readFile(const std::string& path, NPVariant* result);
+  // Where the node was not tested before (NodeArgument's TestsOnlyItsPath),
+  // a failed open tests the path to tell a missing one or a folder.
+  bool readFile(const std::string& path, NPVariant* result, bool testedFirst = true);
+  // Raises the refusal of a missing path or a folder, its answers taken from
+  // the node's properties or from the path itself; true when it raised one.
+  bool refusedAsText(NPObject* node, const std::string& path);
+  bool refusedAsText(const std::string& path);
   // The content's bytes are the caller's (the script string where the
   // browser holds it, or decoded data as the decoder makes it), written
   // without a copy.

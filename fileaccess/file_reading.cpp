@@ -7,6 +7,8 @@
 #include "framework/npn.h"
 #include "framework/properties.h"
 #include "framework/script_values.h"
+#include "nodes/node_argument.h"
+#include "platform/file_status.h"
 #include "platform/regular_file.h"
 
 namespace {
@@ -24,23 +26,44 @@ bool CorvaneFileIO::readTextFile(const NPVariant* args, uint32_t argCount, NPVar
   if (node == nullptr) return false;
   return GuardedCall([&] {
     const std::string path = get_str_property(m_npp, node, "path");
-    if (!get_bool_property(m_npp, node, "exists")) {
-      __exc(m_npp, "readTextFile: File %s does not exists", path.c_str());
-      return false;
-    }
-    if (get_bool_property(m_npp, node, "isDir")) {
-      __exc(m_npp, "readTextFile: Can not read directory %s as text file", path.c_str());
-      return false;
-    }
-    return readFile(path, result);
+    // A missing path fails to open and a folder opens as no regular file, so
+    // a node that tests only its path is tested once its open has failed.
+    const bool testedFirst = !TestsOnlyItsPath(node);
+    if (testedFirst && refusedAsText(node, path)) return false;
+    return readFile(path, result, testedFirst);
   });
 }
 
-bool CorvaneFileIO::readFile(const std::string& path, NPVariant* result) {
+bool CorvaneFileIO::refusedAsText(NPObject* node, const std::string& path) {
+  if (!get_bool_property(m_npp, node, "exists")) {
+    __exc(m_npp, "readTextFile: File %s does not exists", path.c_str());
+    return true;
+  }
+  if (get_bool_property(m_npp, node, "isDir")) {
+    __exc(m_npp, "readTextFile: Can not read directory %s as text file", path.c_str());
+    return true;
+  }
+  return false;
+}
+
+bool CorvaneFileIO::refusedAsText(const std::string& path) {
+  if (!ProbeExistence(path).exists) {
+    __exc(m_npp, "readTextFile: File %s does not exists", path.c_str());
+    return true;
+  }
+  if (IsDirectoryPath(path)) {
+    __exc(m_npp, "readTextFile: Can not read directory %s as text file", path.c_str());
+    return true;
+  }
+  return false;
+}
+
+bool CorvaneFileIO::readFile(const std::string& path, NPVariant* result, bool testedFirst) {
   RegularFile file;
   // Anything but a regular file (a FIFO, a device) could keep the browser
   // waiting or never end; it fails as a file that does not open.
   if (file.OpenForReading(path) != RegularFile::Opened::ok) {
+    if (!testedFirst && refusedAsText(path)) return false;
     __exc(m_npp, "readTextFile: Can not open file %s for reading", path.c_str());
     return false;
   }

@@ -3,6 +3,8 @@
 #include "framework/log.h"
 #include "framework/npn.h"
 #include "framework/script_values.h"
+#include "nodes/node_object.h"
+#include "platform/file_status.h"
 
 namespace {
 // Asked in this order, stopping at the first property the object lacks.
@@ -20,4 +22,8 @@ NPObject* NodeArgument(NPP npp, const NPVariant* args, uint32_t argCount, const 
   }
   __exc(npp, "%s: Expecting node object as argument", operation);
   return nullptr;
+}
+
+bool TestsOnlyItsPath(const NPObject* object) {
+  return object->_class == &sNodeObject_NPClass && !ExistenceProbesReportErrors();
 }

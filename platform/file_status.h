@@ -16,6 +16,10 @@ struct ExistenceProbe {
 // POSIX: stat succeeds (links are followed). Windows: FindFirstFileW finds an
 // entry; for a bare drive designator the search is made in the drive's root.
 ExistenceProbe ProbeExistence(const std::string& path);
+// Whether ProbeExistence ever gives a searchError, which a node logs: where
+// it does, no existence test may be left out for another call that tells the
+// same.
+bool ExistenceProbesReportErrors();
 
 // POSIX: stat reports a directory. Windows: the attributes carry the directory
 // flag.

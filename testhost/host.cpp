@@ -440,6 +440,7 @@ int Host::failableCalls() const {
 void Host::restartFailableLog() {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   m_anyLog.clear();
+  m_anyLogKept = true;
   m_anyLogStart = m_anyCalls;
 }
 
@@ -456,7 +457,7 @@ bool Host::sweptFaultOnPageSettings() const {
 bool Host::shouldFail(Fn fn, NPObject* target, const char* identifier) {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   const int call = ++m_calls[fn];
-  m_anyLog.push_back(fn);
+  if (m_anyLogKept) m_anyLog.push_back(fn);
   if (++m_anyCalls == m_failAnyAt) {
     m_anyFired = true;
     m_anyFunction = fn;

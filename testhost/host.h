@@ -121,7 +121,9 @@ class Host {
   void clearSweptFault();
   // Calls of functions that can fail, numbered from 1 for the process (a
   // reset keeps the count, so that a scenario may reset midway), and the
-  // function of each since the log was restarted.
+  // function of each since the log was restarted. The log is kept only once
+  // it was restarted (the fault sweep does), so that a long run of calls, a
+  // benchmark's, leaves no record behind that the plug-in's figures include.
   int failableCalls() const;
   void restartFailableLog();
   Fn failableCall(int number) const;
@@ -160,6 +162,7 @@ class Host {
   bool m_endedInCall = false;
   int m_anyCalls = 0;
   std::vector<Fn> m_anyLog;
+  bool m_anyLogKept = false;
   int m_anyLogStart = 0;
   int m_failAnyAt = 0;  // 0: no sweep fault armed
   bool m_anyFired = false;

@@ -18,6 +18,8 @@ ExistenceProbe ProbeExistence(const std::string& path) {
   return ExistenceProbe{StatMode(path).has_value(), std::nullopt};
 }
 
+bool ExistenceProbesReportErrors() { return false; }
+
 bool IsDirectoryPath(const std::string& path) {
   const std::optional<mode_t> mode = StatMode(path);
   return mode && S_ISDIR(*mode);

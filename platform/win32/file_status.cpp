@@ -27,6 +27,8 @@ ExistenceProbe ProbeExistence(const std::string& path) {
   return ExistenceProbe{true, error};
 }
 
+bool ExistenceProbesReportErrors() { return true; }
+
 bool IsDirectoryPath(const std::string& path) {
   if (!IsSystemPath(path)) return false;
   WIN32_FILE_ATTRIBUTE_DATA data = {};

@@ -30,15 +30,24 @@ TEST_F(Faults, NoMemoryForTheTextFailsTheRead) {
   EXPECT_NE(log().find(" Error: readTextFile: Can not allocate memory\n"), std::string::npos);
 }
 
+// A read asks a node of the plug-in's own for its path alone where its
+// "exists" leaves no log record: the open tells a missing path and a folder.
+#if defined(_WIN32)
+const std::vector<const char*> kReadOfOwnNode = {"path", "exists", "isDir"};
+#else
+const std::vector<const char*> kReadOfOwnNode = {"path"};
+#endif
+
 TEST_F(Faults, ARefusedPropertyReadFailsTheCallAndIsLogged) {
   // The properties each method reads, in the order it reads them, for an
-  // existing writable file.
+  // existing writable file; a node of the plug-in's own may be asked fewer.
   struct Case {
     const char* method;
     std::vector<const char*> reads;
+    std::vector<const char*> readsOfOwnNode = reads;
   };
   const Case cases[] = {
-      {"readTextFile", {"path", "exists", "isDir"}},
+      {"readTextFile", {"path", "exists", "isDir"}, kReadOfOwnNode},
       {"writeTextFile", {"path", "exists", "isDir", "isWritable"}},
       {"appendTextFile", {"path", "exists", "isDir", "isWritable"}},
       {"writeBase64ToFile", {"path", "exists", "isDir", "isWritable"}},
@@ -50,8 +59,9 @@ TEST_F(Faults, ARefusedPropertyReadFailsTheCallAndIsLogged) {
   for (const bool scriptMade : {false, true}) {
     const Value node = scriptMade ? MadeNode(file, true, false) : Node(file);
     for (const Case& c : cases) {
-      for (size_t i = 0; i < c.reads.size(); ++i) {
-        const std::string name = c.reads[i];
+      const std::vector<const char*>& reads = scriptMade ? c.reads : c.readsOfOwnNode;
+      for (size_t i = 0; i < reads.size(); ++i) {
+        const std::string name = reads[i];
         std::remove(dir.file("diag.log").c_str());
         host().failNth(Fn::getproperty, static_cast<int>(i) + 1);
         EXPECT_TRUE(Refused(Run(c.method, node, {Value("QUJD")}), "Could not get property " + name))

@@ -116,9 +116,16 @@ TEST_F(ReadTextFile, ReadsFilesThatReportNoSize) {
 }
 
 TEST_F(ReadTextFile, RefusesMissingPathsAndDirectories) {
-  const std::string missing = dir.file("missing.txt");
-  EXPECT_TRUE(
-      Refused(Read(Node(missing)), Filled("readTextFile: File %s does not exists", missing)));
+  // A node of the plug-in's own may be tested only once its open has failed;
+  // the refusal must still be the one its "exists" and "isDir" give.
+  WriteWholeFile(dir.file("plain.txt"), "text");
+  const std::string nul = dir.file("plain.txt") + std::string("\0", 1);
+  const std::string missing[] = {dir.file("missing.txt"), dir.file("plain.txt") + "/below", nul};
+  for (const std::string& path : missing) {
+    EXPECT_TRUE(Refused(Read(Node(path)), Filled("readTextFile: File %s does not exists",
+                                                 path.substr(0, path.find('\0')))))
+        << path;
+  }
   EXPECT_TRUE(Refused(Read(Node(dir.path())),
                       Filled("readTextFile: Can not read directory %s as text file", dir.path())));
   // The script's word decides, even against the file system.
