@@ -26,6 +26,13 @@ size_t PieceAt(const char* at, uint64_t left) {
   return static_cast<size_t>(std::min<uint64_t>(piece, left));
 }
 
+// The first read, which must hold the mark when there is one, ends at a line
+// boundary, so that the pieces after it need no read of their own to align.
+size_t FirstPiece(const char* block) {
+  const size_t toLine = static_cast<size_t>(kLine - reinterpret_cast<uintptr_t>(block) % kLine);
+  return toLine >= kUTF8ByteOrderMarkSize ? toLine : toLine + kLine;
+}
+
 // A block of the allocator's that goes back to it unless it is handed over.
 class Block {
  public:
@@ -109,10 +116,11 @@ Outcome ReadTheGrowth(RegularFile& file, uint64_t limit, const BlockAllocator& a
   return Deliver(whole, total, nul, text);
 }
 
-// Reads until `count` bytes are in or the file ends; how many, or -1.
-int64_t ReadUpTo(RegularFile& file, char* into, size_t count) {
+// Reads up to `count` bytes, until at least `least` are in or the file ends;
+// how many, or -1.
+int64_t ReadAtLeast(RegularFile& file, char* into, size_t count, size_t least) {
   size_t done = 0;
-  while (done < count) {
+  while (done < least) {
     const int64_t got = file.Read(into + done, count - done);
     if (got < 0) return -1;
     if (got == 0) break;
@@ -130,23 +138,29 @@ Outcome ReadWholeText(RegularFile& file, uint64_t reported, uint64_t limit,
   if (reported <= kUTF8ByteOrderMarkSize) return ReadInChunks(file, limit, allocator, text);
   if (reported > limit + kUTF8ByteOrderMarkSize) return Outcome::tooLarge;
 
-  char head[kUTF8ByteOrderMarkSize];
-  const int64_t headLength = ReadUpTo(file, head, sizeof head);
-  if (headLength < 0) return Outcome::readError;
-  const bool marked = headLength == static_cast<int64_t>(sizeof head) &&
-                      std::memcmp(head, kUTF8ByteOrderMark, sizeof head) == 0;
+  // The block is made before the mark is seen, as large as the content without
+  // a mark (or the limit), so that the first read goes into it already; a mark
+  // found there costs a move of the few bytes behind it.
+  const uint64_t room = std::min(reported, limit) + 1;
+  Block block(allocator, room);
+  if (block.get() == nullptr) return Outcome::noMemory;
+  const int64_t head = ReadAtLeast(
+      file, block.get(), static_cast<size_t>(std::min<uint64_t>(FirstPiece(block.get()), room)),
+      kUTF8ByteOrderMarkSize);
+  if (head < 0) return Outcome::readError;
+  const bool marked = head >= static_cast<int64_t>(kUTF8ByteOrderMarkSize) &&
+                      std::memcmp(block.get(), kUTF8ByteOrderMark, kUTF8ByteOrderMarkSize) == 0;
   const uint64_t expected = reported - (marked ? kUTF8ByteOrderMarkSize : 0);
   if (expected > limit) return Outcome::tooLarge;
-  Block block(allocator, expected + 1);
-  if (block.get() == nullptr) return Outcome::noMemory;
+  uint64_t length = static_cast<uint64_t>(head) - (marked ? kUTF8ByteOrderMarkSize : 0);
+  if (marked) std::memmove(block.get(), block.get() + kUTF8ByteOrderMarkSize, length);
 
-  uint64_t length = 0;
-  if (!marked) {
-    std::memcpy(block.get(), head, static_cast<size_t>(headLength));
-    length = static_cast<uint64_t>(headLength);
-  }
   FirstNul nul;
-  nul.Look(block.get(), 0, length);
+  // At most one byte past the size: the file grew since its size was asked.
+  nul.Look(block.get(), 0, std::min(length, expected));
+  if (length > expected) {
+    return ReadTheGrowth(file, limit, allocator, block, expected, block.get()[expected], nul, text);
+  }
   while (length < expected) {
     const uint64_t left = expected - length;
     size_t wanted = PieceAt(block.get() + length, left);
