@@ -167,17 +167,21 @@ bool StatPath(const std::string& path) {
 }
 
 size_t ListWithStatus(const std::string& dir) {
-  DIR* stream = opendir(dir.c_str());
-  if (stream == nullptr) return SIZE_MAX;
   std::vector<std::string> paths;
+  if (!ListPaths(dir, &paths)) return SIZE_MAX;
+  for (const std::string& path : paths) StatPath(path);
+  return paths.size();
+}
+
+bool ListPaths(const std::string& dir, std::vector<std::string>* paths) {
+  DIR* stream = opendir(dir.c_str());
+  if (stream == nullptr) return false;
   while (const dirent* entry = readdir(stream)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    paths.push_back(dir + '/' + entry->d_name);
-    struct stat status;
-    stat(paths.back().c_str(), &status);
+    paths->push_back(dir + '/' + entry->d_name);
   }
   closedir(stream);
-  return paths.size();
+  return true;
 }
 
 bool RunTool(const std::vector<std::string>& argv) {

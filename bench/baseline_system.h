@@ -22,6 +22,10 @@ bool StatPath(const std::string& path);
 // status taken. The number of entries, or SIZE_MAX when the folder cannot be
 // listed.
 size_t ListWithStatus(const std::string& dir);
+// The same without the status calls: the system's listing (getdents64 under
+// readdir, FindFirstFileW/FindNextFileW) and each entry's whole path, into
+// `paths`. False when the folder cannot be listed.
+bool ListPaths(const std::string& dir, std::vector<std::string>* paths);
 
 // A tree listed before a baseline is timed: its folders (parents before
 // children) and files by their paths relative to its top, each file with its

@@ -64,10 +64,16 @@ bool StatPath(const std::string& path) {
 }
 
 size_t ListWithStatus(const std::string& dir) {
+  std::vector<std::string> paths;
+  if (!ListPaths(dir, &paths)) return SIZE_MAX;
+  for (const std::string& path : paths) StatPath(path);
+  return paths.size();
+}
+
+bool ListPaths(const std::string& dir, std::vector<std::string>* paths) {
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW(Wide(dir + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return SIZE_MAX;
-  std::vector<std::string> paths;
+  if (search == INVALID_HANDLE_VALUE) return false;
   do {
     const std::wstring name = found.cFileName;
     if (name == L"." || name == L"..") continue;
@@ -75,11 +81,10 @@ size_t ListWithStatus(const std::string& dir) {
     const int n = WideCharToMultiByte(CP_UTF8, 0, name.data(), units, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, name.data(), units, &utf8[0], n, nullptr, nullptr);
-    paths.push_back(dir + '\\' + utf8);
-    StatPath(paths.back());
+    paths->push_back(dir + '\\' + utf8);
   } while (FindNextFileW(search, &found));
   FindClose(search);
-  return paths.size();
+  return true;
 }
 
 // Windows keeps a peak working set that nothing resets.

@@ -1,7 +1,7 @@
 // The command pump, from the connector's getCommand to the text a poll hands
 // script, against the same producers and consumer through std::mutex and
-// std::deque (no text built), fed by the same connector. The bridge plug-in loads on Windows only, so the
-// pump is driven here through its own library, as the plug-in drives it.
+// std::deque (no text built), fed by the same connector. The bridge plug-in loads on Windows only,
+// so the pump is driven here through its own library, as the plug-in drives it.
 #include <atomic>
 #include <chrono>
 #include <cstdlib>

@@ -1,8 +1,11 @@
 // How every script class maps the browser's identifiers to its members: a
-// static table of names, each with the handler that carries it, and per object
-// the identifiers fetched for those names once, in table order. The browser's
-// identifier is compared by value and picks the handler by its index, so a new
-// method or property is one more table line.
+// static table of names, each with the handler that carries it, and the
+// identifiers fetched for those names in table order, once for the process:
+// the browser keeps an identifier as long as the process lives, and a class
+// whose objects come by the thousand (a listing's nodes) would otherwise ask
+// for every name again with each. The browser's identifier is compared by
+// value and picks the handler by its index, so a new method or property is one
+// more table line. A class has one table of each kind (methods, properties).
 #pragma once
 
 #include <cstddef>
@@ -34,14 +37,18 @@ class MemberTable {
  public:
   using Target = typename Member::Target;
 
+  // Objects are made on the browser's thread alone. A name the browser gave no
+  // identifier for is asked again when the next object is made.
   explicit MemberTable(const Member (&members)[N]) : m_members(members) {
-    for (size_t i = 0; i < N; ++i) m_ids[i] = NPN_GetStringIdentifier(members[i].name);
+    for (size_t i = 0; i < N; ++i) {
+      if (s_ids[i] == nullptr) s_ids[i] = NPN_GetStringIdentifier(members[i].name);
+    }
   }
 
   // The index of the offered member that the identifier names, or N.
   size_t find(NPIdentifier name) const {
     for (size_t i = 0; i < N; ++i) {
-      if (m_ids[i] == name && m_members[i].handler != nullptr) return i;
+      if (s_ids[i] == name && m_members[i].handler != nullptr) return i;
     }
     return N;
   }
@@ -68,5 +75,5 @@ class MemberTable {
 
  private:
   const Member (&m_members)[N];
-  NPIdentifier m_ids[N];
+  static inline NPIdentifier s_ids[N] = {};
 };

@@ -17,6 +17,10 @@ namespace {
 
 // One scenario's progress through the sweep; runs of one process share it.
 struct Progress {
+  // The first run as written fills what the plug-in keeps for the process
+  // (each class's identifiers), which later runs no longer ask the browser
+  // for; the record to hold others against is the second run's.
+  bool warmedUp = false;
   bool cleanRunDone = false;  // the run as written gives the record to hold others against
   std::vector<CallRecord> clean;
   std::vector<int> plan;  // the browser calls to fail, counted from the end of set-up
@@ -223,6 +227,11 @@ void FaultSweep::end() {
   if (!muted) {
     // A scenario that fails or skips as written gives nothing to hold the
     // failing runs against.
+    if (!progress.warmedUp) {
+      progress.warmedUp = true;
+      progress.done = ::testing::Test::HasFailure() || ::testing::Test::IsSkipped();
+      return;
+    }
     progress.cleanRunDone = true;
     progress.clean = record;
     progress.limit = std::atoi(std::getenv("CORVANE_FAULT_SWEEP"));

@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/framework/framework_fixture.h"
@@ -47,15 +48,57 @@ class MemberTableTest : public FrameworkTest {
   NPVariant result{};
 };
 
-TEST_F(MemberTableTest, FetchesEachNameOnceWhenMadeAndNeverAgain) {
-  const int before = Host::get().callCount(Fn::getstringidentifier);
-  const Methods methods(kMethods);
-  EXPECT_EQ(Host::get().callCount(Fn::getstringidentifier), before + 3);
-  for (int i = 0; i < 5; ++i) {
-    methods.offers(id("second"));
-    methods.invoke(probe, id("first"), nullptr, 0, &result);
+// Classes of their own for the tests of fetching, whose tables no other test
+// of the process has made before.
+class Fetched {
+ public:
+  bool size(NPVariant* result) {
+    calls.push_back("size");
+    SetInt32Result(result, 3);
+    return true;
   }
-  EXPECT_EQ(Host::get().callCount(Fn::getstringidentifier), before + 3);
+  std::vector<std::string> calls;
+};
+class Refused : public Fetched {};
+
+constexpr ScriptProperty<Fetched> kFetched[] = {{"size", &Fetched::size}, {"count", nullptr}};
+constexpr ScriptProperty<Refused> kRefused[] = {{"size", &Refused::size}};
+
+int Fetches() { return Host::get().callCount(Fn::getstringidentifier); }
+
+// Whether the test runs for the first time in this process (GoogleTest may
+// repeat it), when the class's names are not fetched yet.
+bool FirstRun(bool& ran) { return !std::exchange(ran, true); }
+
+TEST_F(MemberTableTest, FetchesEachNameOnceForTheProcess) {
+  static bool ran = false;
+  const bool firstRun = FirstRun(ran);
+  const int before = Fetches();
+  const MemberTable<ScriptProperty<Fetched>, 2> first(kFetched);
+  EXPECT_EQ(Fetches(), before + (firstRun ? 2 : 0));
+  // Later objects of the class, and every lookup, ask the browser nothing.
+  Fetched fetched;
+  for (int i = 0; i < 5; ++i) {
+    const MemberTable<ScriptProperty<Fetched>, 2> later(kFetched);
+    EXPECT_TRUE(later.offers(id("size")));
+    ASSERT_TRUE(later.read(fetched, id("size"), &result));
+    EXPECT_EQ(result.value.intValue, 3);
+  }
+  EXPECT_TRUE(first.offers(id("size")));
+  EXPECT_EQ(Fetches(), before + (firstRun ? 2 : 0));
+}
+
+TEST_F(MemberTableTest, AsksAgainForANameTheBrowserRefused) {
+  static bool ran = false;
+  if (!FirstRun(ran)) GTEST_SKIP() << "the class's name was fetched in an earlier run";
+  Host::get().failNth(Fn::getstringidentifier, 1);
+  const MemberTable<ScriptProperty<Refused>, 1> refused(kRefused);
+  EXPECT_FALSE(refused.offers(id("size")));
+  const int before = Fetches();
+  const MemberTable<ScriptProperty<Refused>, 1> next(kRefused);
+  EXPECT_EQ(Fetches(), before + 1);
+  EXPECT_TRUE(next.offers(id("size")));
+  EXPECT_TRUE(refused.offers(id("size")));
 }
 
 TEST_F(MemberTableTest, OffersTheNamedMembersOnly) {
