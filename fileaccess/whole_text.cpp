@@ -129,32 +129,11 @@ int64_t ReadAtLeast(RegularFile& file, char* into, size_t count, size_t least) {
   return static_cast<int64_t>(done);
 }
 
-}  // namespace
-
-Outcome ReadWholeText(RegularFile& file, uint64_t reported, uint64_t limit,
-                      const BlockAllocator& allocator, WholeText* text) {
-  // Whether a leading mark goes depends on the content's final length, which
-  // only a file longer than the mark settles in advance.
-  if (reported <= kUTF8ByteOrderMarkSize) return ReadInChunks(file, limit, allocator, text);
-  if (reported > limit + kUTF8ByteOrderMarkSize) return Outcome::tooLarge;
-
-  // The block is made before the mark is seen, as large as the content without
-  // a mark (or the limit), so that the first read goes into it already; a mark
-  // found there costs a move of the few bytes behind it.
-  const uint64_t room = std::min(reported, limit) + 1;
-  Block block(allocator, room);
-  if (block.get() == nullptr) return Outcome::noMemory;
-  const int64_t head = ReadAtLeast(
-      file, block.get(), static_cast<size_t>(std::min<uint64_t>(FirstPiece(block.get()), room)),
-      kUTF8ByteOrderMarkSize);
-  if (head < 0) return Outcome::readError;
-  const bool marked = head >= static_cast<int64_t>(kUTF8ByteOrderMarkSize) &&
-                      std::memcmp(block.get(), kUTF8ByteOrderMark, kUTF8ByteOrderMarkSize) == 0;
-  const uint64_t expected = reported - (marked ? kUTF8ByteOrderMarkSize : 0);
-  if (expected > limit) return Outcome::tooLarge;
-  uint64_t length = static_cast<uint64_t>(head) - (marked ? kUTF8ByteOrderMarkSize : 0);
-  if (marked) std::memmove(block.get(), block.get() + kUTF8ByteOrderMarkSize, length);
-
+// Reads on into `block`, which holds the first `length` bytes of a content
+// that the size says is `expected` bytes long.
+Outcome ReadTheRest(RegularFile& file, uint64_t limit, const BlockAllocator& allocator,
+                    Block& block, uint64_t expected, uint64_t length, bool marked,
+                    WholeText* text) {
   FirstNul nul;
   // At most one byte past the size: the file grew since its size was asked.
   nul.Look(block.get(), 0, std::min(length, expected));
@@ -187,4 +166,49 @@ Outcome ReadWholeText(RegularFile& file, uint64_t reported, uint64_t limit,
     return Deliver(mark, kUTF8ByteOrderMarkSize, nul, text);
   }
   return Deliver(block, length, nul, text);
+}
+
+// A size past the limit, which only a mark brings within it: the mark is
+// looked at before a block is made.
+Outcome ReadPastTheMark(RegularFile& file, uint64_t reported, uint64_t limit,
+                        const BlockAllocator& allocator, WholeText* text) {
+  char head[kUTF8ByteOrderMarkSize];
+  const int64_t got = ReadAtLeast(file, head, sizeof head, sizeof head);
+  if (got < 0) return Outcome::readError;
+  if (got < static_cast<int64_t>(sizeof head) ||
+      std::memcmp(head, kUTF8ByteOrderMark, sizeof head) != 0) {
+    return Outcome::tooLarge;
+  }
+  Block block(allocator, reported - kUTF8ByteOrderMarkSize + 1);
+  if (block.get() == nullptr) return Outcome::noMemory;
+  return ReadTheRest(file, limit, allocator, block, reported - kUTF8ByteOrderMarkSize, 0, true,
+                     text);
+}
+
+}  // namespace
+
+Outcome ReadWholeText(RegularFile& file, uint64_t reported, uint64_t limit,
+                      const BlockAllocator& allocator, WholeText* text) {
+  // Whether a leading mark goes depends on the content's final length, which
+  // only a file longer than the mark settles in advance.
+  if (reported <= kUTF8ByteOrderMarkSize) return ReadInChunks(file, limit, allocator, text);
+  if (reported > limit + kUTF8ByteOrderMarkSize) return Outcome::tooLarge;
+  if (reported > limit) return ReadPastTheMark(file, reported, limit, allocator, text);
+
+  // The block is made before the mark is seen, as large as the content without
+  // a mark, so that the first read goes into it already; a mark found there
+  // costs a move of the few bytes behind it.
+  Block block(allocator, reported + 1);
+  if (block.get() == nullptr) return Outcome::noMemory;
+  const int64_t head =
+      ReadAtLeast(file, block.get(),
+                  static_cast<size_t>(std::min<uint64_t>(FirstPiece(block.get()), reported + 1)),
+                  kUTF8ByteOrderMarkSize);
+  if (head < 0) return Outcome::readError;
+  const bool marked = head >= static_cast<int64_t>(kUTF8ByteOrderMarkSize) &&
+                      std::memcmp(block.get(), kUTF8ByteOrderMark, kUTF8ByteOrderMarkSize) == 0;
+  const uint64_t length = static_cast<uint64_t>(head) - (marked ? kUTF8ByteOrderMarkSize : 0);
+  if (marked) std::memmove(block.get(), block.get() + kUTF8ByteOrderMarkSize, length);
+  return ReadTheRest(file, limit, allocator, block,
+                     reported - (marked ? kUTF8ByteOrderMarkSize : 0), length, marked, text);
 }

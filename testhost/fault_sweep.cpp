@@ -203,11 +203,13 @@ void FaultSweep::begin() {
   Host::get().restartFailableLog();
   m_setUpCalls = Host::get().failableCalls();
   progress.setUpCalls = m_setUpCalls;
-  if (progress.cleanRunDone) {
+  // The first run's own checks count; later runs meet what earlier ones left
+  // in the process (a connector's count of servers), so theirs are muted.
+  if (progress.warmedUp) {
     m_mute = std::make_unique<::testing::ScopedFakeTestPartResultReporter>(
         ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &m_muted);
-    Host::get().failNthOfAny(progress.plan[progress.next]);
   }
+  if (progress.cleanRunDone) Host::get().failNthOfAny(progress.plan[progress.next]);
   StartCallRecord(progress.cleanRunDone);
 }
 
@@ -220,24 +222,22 @@ void FaultSweep::end() {
   const Fn fn = host.sweptFunction();
   const bool pageSettings = host.sweptFaultOnPageSettings();
   host.clearSweptFault();
-  const bool muted = m_mute != nullptr;
   m_mute.reset();
 
   Progress& progress = gProgress[CurrentScenario()];
-  if (!muted) {
+  if (!progress.warmedUp) {
     // A scenario that fails or skips as written gives nothing to hold the
     // failing runs against.
-    if (!progress.warmedUp) {
-      progress.warmedUp = true;
-      progress.done = ::testing::Test::HasFailure() || ::testing::Test::IsSkipped();
-      return;
-    }
+    progress.warmedUp = true;
+    progress.done = ::testing::Test::HasFailure() || ::testing::Test::IsSkipped();
+    return;
+  }
+  if (!progress.cleanRunDone) {
     progress.cleanRunDone = true;
     progress.clean = record;
     progress.limit = std::atoi(std::getenv("CORVANE_FAULT_SWEEP"));
     Plan(progress, m_setUpCalls);
-    progress.done =
-        ::testing::Test::HasFailure() || ::testing::Test::IsSkipped() || progress.plan.empty();
+    progress.done = progress.plan.empty();
     return;
   }
   if (fired) {

@@ -1,7 +1,8 @@
 // The fault sweep: with CORVANE_FAULT_SWEEP set (to the most failures per
 // scenario, 0 for no limit) and --gtest_repeat=-1, every
 // scenario runs twice as written (the first fills what the plug-in keeps for
-// the process), then again and again with its first, second,
+// the process, and its checks count; the second gives the record the others
+// are held against), then again and again with its first, second,
 // third ... browser call that can fail failing, until a run no longer reaches
 // the call to fail. In a failing run the scenario's own expectations are muted
 // (its answers change on purpose); what counts is that nothing crashes, that

@@ -120,7 +120,8 @@ TEST_F(ReadTextFile, RefusesMissingPathsAndDirectories) {
   // the refusal must still be the one its "exists" and "isDir" give.
   WriteWholeFile(dir.file("plain.txt"), "text");
   const std::string nul = dir.file("plain.txt") + std::string("\0", 1);
-  const std::string missing[] = {dir.file("missing.txt"), dir.file("plain.txt") + "/below", nul};
+  const std::string below = dir.file("plain.txt") + dir.file("").back() + "below";
+  const std::string missing[] = {dir.file("missing.txt"), below, nul};
   for (const std::string& path : missing) {
     EXPECT_TRUE(Refused(Read(Node(path)), Filled("readTextFile: File %s does not exists",
                                                  path.substr(0, path.find('\0')))))
