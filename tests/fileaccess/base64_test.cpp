@@ -42,6 +42,14 @@ std::string WithSextetCleared(std::string bytes, size_t place) {
   return bytes;
 }
 
+// The text broken after every 64 characters, as mail and PEM files break it.
+std::string InLines(const std::string& text) {
+  std::string lines;
+  for (size_t at = 0; at < text.size(); at += 64)
+    lines += (at == 0 ? "" : "\r\n") + text.substr(at, 64);
+  return lines;
+}
+
 class WriteBase64Text : public WriteBase64 {
  protected:
   // The bytes that writeBase64ToFile appends to a new file for `text`.
@@ -97,9 +105,7 @@ TEST_F(WriteBase64Text, TextsAroundTheEndsOfBlocks) {
     const std::string bytes = PatternBytes(size, 9);
     const std::string text = Encode(bytes);
     EXPECT_TRUE(Decoded(text) == bytes) << size << " bytes";
-    std::string lines = text;
-    for (size_t at = 64; at < lines.size(); at += 66) lines.insert(at, "\r\n");
-    EXPECT_TRUE(Decoded(lines) == bytes) << size << " bytes in lines";
+    EXPECT_TRUE(Decoded(InLines(text)) == bytes) << size << " bytes in lines";
   }
   // The standard encoding ends in a pad when the size is no multiple of 3.
   const std::string stopped = PatternBytes(block / 3 * 3 + 4, 9);
