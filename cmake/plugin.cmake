@@ -1,8 +1,9 @@
-# corvane_plugin(<target> SOURCES <files...> LIBS <targets...> RESOURCE <file.rc>)
+# corvane_plugin(<target> SOURCES <files...> LIBS <targets...> RESOURCE <file.rc> [TEST_ONLY])
 # One browser plug-in. The file is named exactly <target> (browsers pick up
-# np*.dll on Windows), and only the browser entry points are exported.
+# np*.dll on Windows), and only the browser entry points are exported. A
+# TEST_ONLY plug-in stays out of the packages.
 function(corvane_plugin target)
-  cmake_parse_arguments(ARG "" "RESOURCE" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "TEST_ONLY" "RESOURCE" "SOURCES;LIBS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "corvane_plugin(${target}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -36,5 +37,7 @@ function(corvane_plugin target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/resources/plugin.map)
   endif()
 
-  corvane_install_plugin(${target})
+  if(NOT ARG_TEST_ONLY)
+    corvane_install_plugin(${target})
+  endif()
 endfunction()

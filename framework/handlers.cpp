@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/background_operation.h"
 #include "framework/drawing_models.h"
 #include "framework/instance_life.h"
 #include "framework/plugin.h"
@@ -45,6 +46,9 @@ NPError NPP_Destroy(NPP instance, NPSavedData**) {
   // stack, and from now on it must leave the browser alone.
   InstanceEnded(instance);
   const OwnInstance own;
+  // Before the instance goes: its operations' threads must be done with it,
+  // and no callback of theirs may come after.
+  EndBackgroundOperations(instance);
   if (CPlugin* plugin = PluginOf(instance)) {
     plugin->shut();
     delete plugin;

@@ -8,6 +8,10 @@ NPNetscapeFuncs NPNFuncs;
 
 namespace {
 
+// The asynchronous call came with this minor version; an older browser may
+// leave anything in that place.
+constexpr uint16_t kMinorWithAsyncCall = 19;
+
 // A browser table shorter than ours ends before `slot`; reading on would read
 // past the browser's memory.
 template <typename Slot>
@@ -62,6 +66,10 @@ void CopyBrowserFuncs(const NPNetscapeFuncs* b) {
   CopySlot(b, &NPNetscapeFuncs::hasmethod);
   CopySlot(b, &NPNetscapeFuncs::releasevariantvalue);
   CopySlot(b, &NPNetscapeFuncs::setexception);
+  if ((b->version & 0xFF) >= kMinorWithAsyncCall)
+    CopySlot(b, &NPNetscapeFuncs::pluginthreadasynccall);
+  CopySlot(b, &NPNetscapeFuncs::scheduletimer);
+  CopySlot(b, &NPNetscapeFuncs::unscheduletimer);
 }
 
 // The wrappers answer "failed" for a slot that the browser did not offer,
@@ -137,4 +145,31 @@ void NPN_ReleaseVariantValue(NPVariant* variant) {
 
 void NPN_SetException(NPObject* obj, const NPUTF8* message) {
   if (CallerInstanceAlive() && NPNFuncs.setexception) NPNFuncs.setexception(obj, message);
+}
+
+bool NPN_InvokeDefault(NPP npp, NPObject* obj, const NPVariant* args, uint32_t argCount,
+                       NPVariant* result) {
+  if (!CallerInstanceAlive() || !NPNFuncs.invokeDefault) return false;
+  if (!NPNFuncs.invokeDefault(npp, obj, args, argCount, result)) return false;
+  if (CallerInstanceAlive()) return true;
+  NPN_ReleaseVariantValue(result);
+  return false;
+}
+
+// Made off the page's thread, where no callback of an instance runs: the
+// caller alone knows that the instance still lives.
+bool NPN_PluginThreadAsyncCall(NPP instance, void (*func)(void*), void* userData) {
+  if (!NPNFuncs.pluginthreadasynccall) return false;
+  NPNFuncs.pluginthreadasynccall(instance, func, userData);
+  return true;
+}
+
+uint32_t NPN_ScheduleTimer(NPP instance, uint32_t interval, NPBool repeat, NPTimerFunc timerFunc) {
+  if (!CallerInstanceAlive() || !NPNFuncs.scheduletimer) return 0;
+  return NPNFuncs.scheduletimer(instance, interval, repeat, timerFunc);
+}
+
+// Also while the instance ends: a timer left behind would fire into it.
+void NPN_UnscheduleTimer(NPP instance, uint32_t timerID) {
+  if (NPNFuncs.unscheduletimer) NPNFuncs.unscheduletimer(instance, timerID);
 }

@@ -52,6 +52,11 @@ void SetInt32Result(NPVariant* result, int32_t value) {
   result->value.intValue = value;
 }
 
+void SetDoubleResult(NPVariant* result, double value) {
+  result->type = NPVariantType_Double;
+  result->value.doubleValue = value;
+}
+
 void SetVoidResult(NPVariant* result) {
   result->type = NPVariantType_Void;
   std::memset(&result->value, 0, sizeof result->value);

@@ -37,4 +37,6 @@ void SetStringResultBlockOfLength(NPVariant* result, char* block, uint32_t textL
 void SetObjectResult(NPVariant* result, NPObject* object);
 void SetBoolResult(NPVariant* result, bool value);
 void SetInt32Result(NPVariant* result, int32_t value);
+// Script numbers beyond 32 bits (byte counts of large trees) go out as doubles.
+void SetDoubleResult(NPVariant* result, double value);
 void SetVoidResult(NPVariant* result);

@@ -252,6 +252,9 @@ typedef void (*NPN_PopPopupsEnabledStateProcPtr)(NPP);
 typedef bool (*NPN_EnumerateProcPtr)(NPP, NPObject*, NPIdentifier**, uint32_t*);
 typedef void (*NPN_PluginThreadAsyncCallProcPtr)(NPP, void (*)(void*), void*);
 typedef bool (*NPN_ConstructProcPtr)(NPP, NPObject*, const NPVariant*, uint32_t, NPVariant*);
+typedef void (*NPTimerFunc)(NPP, uint32_t timerID);
+typedef uint32_t (*NPN_ScheduleTimerProcPtr)(NPP, uint32_t interval, NPBool repeat, NPTimerFunc);
+typedef void (*NPN_UnscheduleTimerProcPtr)(NPP, uint32_t timerID);
 
 typedef struct _NPNetscapeFuncs {
   uint16_t size;
@@ -301,9 +304,14 @@ typedef struct _NPNetscapeFuncs {
   NPN_EnumerateProcPtr enumerate;
   NPN_PluginThreadAsyncCallProcPtr pluginthreadasynccall;
   NPN_ConstructProcPtr construct;
-  // Later slots exist in newer browsers; no code here calls them, and the
-  // browser's table is only ever read up to its own size.
-  void* laterSlots[13];
+  // Slots that no code here calls keep their places untyped; the browser's
+  // table is only ever read up to its own size.
+  void* getvalueforurl;
+  void* setvalueforurl;
+  void* getauthenticationinfo;
+  NPN_ScheduleTimerProcPtr scheduletimer;
+  NPN_UnscheduleTimerProcPtr unscheduletimer;
+  void* laterSlots[8];
 } NPNetscapeFuncs;
 
 // ---- plug-in -> browser table ----------------------------------------------
@@ -384,6 +392,9 @@ static_assert(offsetof(NPNetscapeFuncs, getJavaEnv) == npapi_layout::slot(12), "
 static_assert(offsetof(NPNetscapeFuncs, getstringidentifier) == npapi_layout::slot(21), "ids");
 static_assert(offsetof(NPNetscapeFuncs, setexception) == npapi_layout::slot(39), "setexception");
 static_assert(offsetof(NPNetscapeFuncs, construct) == npapi_layout::slot(44), "construct");
+static_assert(offsetof(NPNetscapeFuncs, pluginthreadasynccall) == npapi_layout::slot(43), "async");
+static_assert(offsetof(NPNetscapeFuncs, scheduletimer) == npapi_layout::slot(48), "timers");
+static_assert(offsetof(NPNetscapeFuncs, unscheduletimer) == npapi_layout::slot(49), "timers");
 static_assert(sizeof(NPNetscapeFuncs) == npapi_layout::slot(58), "browser table: 58 slots");
 static_assert(offsetof(NPPluginFuncs, newp) == npapi_layout::slot(0), "plug-in table start");
 static_assert(offsetof(NPPluginFuncs, javaClass) == npapi_layout::slot(11), "javaClass");

@@ -27,4 +27,7 @@ using ThreadBody = void (*)(void* argument);
 // Throws std::bad_alloc only before the thread starts.
 // Windows: the module holding `body` stays loaded until the thread ends, so a
 // browser that unloads the plug-in never pulls the code from under it.
+// POSIX, which cannot release a library from the thread that runs its code: a
+// thread still running when its handle is dropped keeps the library loaded
+// for good.
 std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error);

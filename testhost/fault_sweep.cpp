@@ -90,6 +90,8 @@ bool FitsTheRefusal(Fn fn, bool pageSettings, bool askedAgain, const CallRecord&
     case Fn::hasproperty:
     case Fn::getstringidentifier:
       return EndsWith(text, ": Expecting node object as argument");
+    case Fn::scheduletimer:
+      return EndsWith(text, ": Can not start background operation");
     default:
       return false;
   }

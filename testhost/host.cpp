@@ -1,9 +1,11 @@
 #include "testhost/host.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 namespace testhost {
 
@@ -61,6 +63,44 @@ NPClass gHostClass = {NP_CLASS_STRUCT_VERSION,
                       nullptr,
                       nullptr};
 
+// A script function of the page.
+struct HostFunction : HostObject {
+  std::function<void(const std::vector<Value>&)> body;
+};
+
+NPObject* HostFunctionAllocate(NPP, NPClass*) { return new HostFunction(); }
+void HostFunctionDeallocate(NPObject* o) { delete static_cast<HostFunction*>(o); }
+
+bool HostFunctionCall(NPObject* o, const NPVariant* args, uint32_t count, NPVariant* result) {
+  std::vector<Value> copies;
+  for (uint32_t i = 0; i < count; ++i) copies.push_back(Value::Copy(args[i]));
+  result->type = NPVariantType_Void;
+  static_cast<HostFunction*>(o)->body(copies);
+  return true;
+}
+
+NPClass gHostFunctionClass = {NP_CLASS_STRUCT_VERSION,
+                              HostFunctionAllocate,
+                              HostFunctionDeallocate,
+                              nullptr,
+                              HostHasMethod,
+                              HostInvoke,
+                              HostFunctionCall,
+                              HostHasProperty,
+                              HostGetProperty,
+                              HostSetProperty,
+                              HostRemoveProperty,
+                              nullptr,
+                              nullptr};
+
+bool IsHostClass(const NPClass* c) { return c == &gHostClass || c == &gHostFunctionClass; }
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 // How deep this thread is inside the browser's functions that the plug-in
 // called: what runs there is the browser's work, not the plug-in's.
 thread_local int t_browserDepth = 0;
@@ -87,7 +127,7 @@ auto IntoPlugin(const NPObject* object, F call) {
     int saved;
     ~Leave() { t_browserDepth = saved; }
   } leave{t_browserDepth};
-  if (object == nullptr || object->_class != &gHostClass) t_browserDepth = 0;
+  if (object == nullptr || !IsHostClass(object->_class)) t_browserDepth = 0;
   return call();
 }
 
@@ -163,6 +203,7 @@ struct HostTable {
   static bool InvokeDefault(NPP npp, NPObject* o, const NPVariant* args, uint32_t count,
                             NPVariant* result) {
     Host::get().checkInstance(npp, "NPN_InvokeDefault");
+    if (Host::get().shouldFail(Fn::invokedefault, o)) return false;
     return o && o->_class && o->_class->invokeDefault &&
            IntoPlugin(o, [&] { return o->_class->invokeDefault(o, args, count, result); });
   }
@@ -205,6 +246,18 @@ struct HostTable {
     v->type = NPVariantType_Void;
     std::memset(&v->value, 0, sizeof v->value);
   }
+  static void PluginThreadAsyncCall(NPP instance, void (*func)(void*), void* userData) {
+    Host::get().queueAsyncCall(instance, func, userData);
+  }
+  static uint32_t ScheduleTimer(NPP instance, uint32_t interval, NPBool repeat, NPTimerFunc func) {
+    Host& h = Host::get();
+    h.checkInstance(instance, "NPN_ScheduleTimer");
+    if (h.shouldFail(Fn::scheduletimer)) return 0;
+    return h.scheduleTimer(instance, interval, repeat != 0, func);
+  }
+  static void UnscheduleTimer(NPP instance, uint32_t id) {
+    Host::get().unscheduleTimer(instance, id);
+  }
   static void SetException(NPObject* o, const NPUTF8* message) {
     Host& h = Host::get();
     h.checkNotAfterEnd("NPN_SetException");
@@ -230,6 +283,10 @@ const char* FnName(Fn fn) {
       return "NPN_HasProperty";
     case Fn::getstringidentifier:
       return "NPN_GetStringIdentifier";
+    case Fn::invokedefault:
+      return "NPN_InvokeDefault";
+    case Fn::scheduletimer:
+      return "NPN_ScheduleTimer";
   }
   return "?";
 }
@@ -271,6 +328,9 @@ NPNetscapeFuncs Host::table() const {
   t.hasmethod = InBrowser<HostTable::HasMethod>::call;
   t.releasevariantvalue = InBrowser<HostTable::ReleaseVariantValue>::call;
   t.setexception = InBrowser<HostTable::SetException>::call;
+  t.pluginthreadasynccall = InBrowser<HostTable::PluginThreadAsyncCall>::call;
+  t.scheduletimer = InBrowser<HostTable::ScheduleTimer>::call;
+  t.unscheduletimer = InBrowser<HostTable::UnscheduleTimer>::call;
   return t;
 }
 
@@ -355,6 +415,102 @@ NPObject* Host::makeObject(const std::map<std::string, Value>& properties) {
   NPObject* o = createObject(nullptr, &gHostClass);
   AsHost(o)->properties = properties;
   return o;
+}
+
+NPObject* Host::makeFunction(std::function<void(const std::vector<Value>&)> body) {
+  NPObject* o = createObject(nullptr, &gHostFunctionClass);
+  static_cast<HostFunction*>(o)->body = std::move(body);
+  return o;
+}
+
+void Host::queueAsyncCall(NPP instance, void (*func)(void*), void* userData) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  ++m_asyncCallCount;
+  if (m_endedInstances.count(instance) != 0) {
+    fault("NPN_PluginThreadAsyncCall for an instance that has ended");
+    return;
+  }
+  m_asyncCalls.push_back({instance, func, userData});
+}
+
+uint32_t Host::scheduleTimer(NPP instance, uint32_t interval, bool repeat, NPTimerFunc func) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  const uint32_t id = m_nextTimer++;
+  m_timers[id] = Timer{instance, interval, repeat, func, NowMs() + interval};
+  return id;
+}
+
+void Host::unscheduleTimer(NPP instance, uint32_t id) {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  const auto found = m_timers.find(id);
+  if (found == m_timers.end() || found->second.instance != instance) {
+    fault("NPN_UnscheduleTimer of a timer the instance does not have");
+    return;
+  }
+  m_timers.erase(found);
+}
+
+size_t Host::scheduledTimers() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_timers.size();
+}
+
+int Host::asyncCalls() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_asyncCallCount;
+}
+
+// Each queued call and each timer runs as a fresh turn of the event loop,
+// outside the lock: the plug-in calls the browser from there.
+bool Host::runOneAsyncCall() {
+  AsyncCall call;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    if (m_asyncCalls.empty()) return false;
+    call = m_asyncCalls.front();
+    m_asyncCalls.erase(m_asyncCalls.begin());
+  }
+  startCall();
+  call.func(call.userData);
+  return true;
+}
+
+bool Host::runOneDueTimer() {
+  NPP instance = nullptr;
+  uint32_t id = 0;
+  NPTimerFunc func = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_lock);
+    const long long now = NowMs();
+    for (auto& [timerId, timer] : m_timers) {
+      if (timer.due > now) continue;
+      id = timerId;
+      instance = timer.instance;
+      func = timer.func;
+      if (timer.repeat) {
+        timer.due = now + timer.interval;
+      } else {
+        m_timers.erase(timerId);
+      }
+      break;
+    }
+  }
+  if (id == 0) return false;
+  startCall();
+  func(instance, id);
+  return true;
+}
+
+bool Host::pump(const std::function<bool()>& until, unsigned timeoutMs) {
+  const long long deadline = NowMs() + timeoutMs;
+  for (;;) {
+    while (runOneAsyncCall() || runOneDueTimer()) {
+      if (until()) return true;
+    }
+    if (until()) return true;
+    if (NowMs() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void Host::setProperty(NPObject* hostObject, const std::string& name, const Value& value) {
@@ -507,6 +663,16 @@ void Host::instanceEnded(NPP instance) {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   m_endedInstances.insert(instance);
   if (InBrowserFunction()) m_endedInCall = true;
+  for (auto it = m_asyncCalls.begin(); it != m_asyncCalls.end();)
+    it = it->instance == instance ? m_asyncCalls.erase(it) : it + 1;
+  for (auto it = m_timers.begin(); it != m_timers.end();) {
+    if (it->second.instance != instance) {
+      ++it;
+      continue;
+    }
+    fault("a timer outlived its instance");
+    it = m_timers.erase(it);
+  }
 }
 
 void Host::checkInstance(NPP instance, const char* function) {
@@ -541,6 +707,9 @@ void Host::reset() {
   m_actionsAt.clear();
   m_endedInstances.clear();
   m_endedInCall = false;
+  m_asyncCalls.clear();
+  m_asyncCallCount = 0;
+  m_timers.clear();
   setValueCalls.clear();
   AsHost(m_localStorage)->properties.clear();
   forgetPage();

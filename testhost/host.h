@@ -19,13 +19,15 @@ namespace testhost {
 
 // The browser functions that can be made to fail, by their slot names.
 enum class Fn {
-  memalloc,            // gives null
-  getvalue,            // answers NPERR_GENERIC_ERROR (no window object)
-  setvalue,            // answers NPERR_GENERIC_ERROR
-  createobject,        // gives null
-  getproperty,         // answers false
-  hasproperty,         // answers false
-  getstringidentifier  // gives null
+  memalloc,             // gives null
+  getvalue,             // answers NPERR_GENERIC_ERROR (no window object)
+  setvalue,             // answers NPERR_GENERIC_ERROR
+  createobject,         // gives null
+  getproperty,          // answers false
+  hasproperty,          // answers false
+  getstringidentifier,  // gives null
+  invokedefault,        // answers false (a script function that throws)
+  scheduletimer         // gives timer id 0
 };
 
 // True while this thread runs one of the browser functions the plug-in
@@ -62,6 +64,10 @@ class Host {
   // returned reference.
   NPObject* makeObject(const std::map<std::string, Value>& properties);
   void setProperty(NPObject* hostObject, const std::string& name, const Value& value);
+
+  // A script function: each call of it runs `body` with copies of the
+  // arguments. The caller owns the returned reference.
+  NPObject* makeFunction(std::function<void(const std::vector<Value>&)> body);
 
   // The page's window and its localStorage (host objects kept by the host).
   NPObject* window();
@@ -128,6 +134,16 @@ class Host {
   void restartFailableLog();
   Fn failableCall(int number) const;
 
+  // --- the page's event loop ---------------------------------------------
+  // Runs, on the calling thread, what the plug-in queued with
+  // NPN_PluginThreadAsyncCall (from any thread) and its timers that are due,
+  // as a browser's event loop does between script runs, until `until` holds
+  // (true) or `timeoutMs` has passed (false). Queued calls of an instance
+  // that ended are dropped, as browsers drop them.
+  bool pump(const std::function<bool()>& until, unsigned timeoutMs = 20000);
+  size_t scheduledTimers() const;
+  int asyncCalls() const;  // NPN_PluginThreadAsyncCall requests since the reset
+
   // --- calls the plug-in made ---------------------------------------------
   std::vector<SetValueCall> setValueCalls;
   int callCount(Fn fn) const;
@@ -149,7 +165,25 @@ class Host {
   // The answer the table gives for NPNVdocumentOrigin.
   NPError documentOrigin(char** value);
 
-  mutable std::recursive_mutex m_lock;  // the bridge logs from its own thread
+  struct AsyncCall {
+    NPP instance;
+    void (*func)(void*);
+    void* userData;
+  };
+  struct Timer {
+    NPP instance;
+    uint32_t interval;
+    bool repeat;
+    NPTimerFunc func;
+    long long due;  // milliseconds of the host's clock
+  };
+  void queueAsyncCall(NPP instance, void (*func)(void*), void* userData);
+  uint32_t scheduleTimer(NPP instance, uint32_t interval, bool repeat, NPTimerFunc func);
+  void unscheduleTimer(NPP instance, uint32_t id);
+  bool runOneAsyncCall();
+  bool runOneDueTimer();
+
+  mutable std::recursive_mutex m_lock;  // plug-in threads call in too
   std::map<void*, uint32_t> m_blocks;
   std::set<NPObject*> m_objects;
   std::map<std::string, NPIdentifier> m_identifiers;
@@ -168,6 +202,10 @@ class Host {
   bool m_anyFired = false;
   Fn m_anyFunction = Fn::memalloc;
   bool m_anyOnSettings = false;
+  std::vector<AsyncCall> m_asyncCalls;
+  int m_asyncCallCount = 0;
+  std::map<uint32_t, Timer> m_timers;
+  uint32_t m_nextTimer = 1;
   NPObject* m_window = nullptr;
   NPObject* m_localStorage = nullptr;
   std::optional<std::string> m_documentOrigin;

@@ -1,5 +1,6 @@
 #include "platform/thread.h"
 
+#include <dlfcn.h>
 #include <pthread.h>
 #include <time.h>
 
@@ -39,6 +40,16 @@ void* Run(void* raw) {
   return nullptr;
 }
 
+// A thread that outlives its handle may outlive its starter too: the library
+// that holds its code then stays loaded for good, as Windows keeps a module
+// for a thread's life, rather than be unloaded under the running thread.
+void KeepCodeLoaded(ThreadBody body) {
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(body), &info) == 0 || info.dli_fname == nullptr) return;
+  if (void* library = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+    dlclose(library);
+}
+
 timespec Deadline(unsigned milliseconds) {
   timespec t;
   clock_gettime(CLOCK_REALTIME, &t);
@@ -55,7 +66,13 @@ timespec Deadline(unsigned milliseconds) {
 
 ThreadHandle::ThreadHandle(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
-ThreadHandle::~ThreadHandle() { Release(m_impl.release()); }
+ThreadHandle::~ThreadHandle() {
+  pthread_mutex_lock(&m_impl->mutex);
+  const bool running = !m_impl->done && m_impl->owners == 2;
+  pthread_mutex_unlock(&m_impl->mutex);
+  if (running) KeepCodeLoaded(m_impl->body);
+  Release(m_impl.release());
+}
 
 bool ThreadHandle::WaitForEnd(unsigned milliseconds) {
   const timespec deadline = Deadline(milliseconds);
