@@ -1,5 +1,7 @@
 #include "harness_bridge.h"
 
+#include <QDir>
+
 #include "report.h"
 
 void HarnessBridge::check(const QString& name, bool passed, const QString& detail) {
@@ -32,4 +34,9 @@ void HarnessBridge::done() {
   }
   m_done = true;
   emit finished();
+}
+
+int HarnessBridge::threadCount() const {
+  return static_cast<int>(
+      QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }

@@ -12,6 +12,9 @@ class HarnessBridge : public QObject {
   Q_INVOKABLE void check(const QString& name, bool passed, const QString& detail);
   Q_INVOKABLE void note(const QString& text);
   Q_INVOKABLE void done();
+  // The threads of the browser's process now, for pages that check that the
+  // plug-in's threads end with their page.
+  Q_INVOKABLE int threadCount() const;
 
   int checkCount() const { return m_checks; }
   int failureCount() const { return m_failures; }

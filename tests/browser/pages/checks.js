@@ -81,6 +81,19 @@
     });
   }
 
+  // runAsyncChecks(body): the same for a page whose checks end in a later
+  // turn of the event loop: body(finish) calls finish() when they are done.
+  function runAsyncChecks(body) {
+    global.addEventListener("load", function () {
+      try {
+        body(done);
+      } catch (e) {
+        check("the page script ran to its end", false, "it threw " + e);
+        done();
+      }
+    });
+  }
+
   global.onerror = function (message, source, line) {
     check("no uncaught script error", false,
           message + " (" + String(source).split("/").pop() + ":" + line + ")");
@@ -94,4 +107,5 @@
   global.done = done;
   global.param = param;
   global.runChecks = runChecks;
+  global.runAsyncChecks = runAsyncChecks;
 })(window);
