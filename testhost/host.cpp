@@ -455,6 +455,11 @@ size_t Host::scheduledTimers() const {
   return m_timers.size();
 }
 
+size_t Host::queuedAsyncCalls() const {
+  std::lock_guard<std::recursive_mutex> g(m_lock);
+  return m_asyncCalls.size();
+}
+
 int Host::asyncCalls() const {
   std::lock_guard<std::recursive_mutex> g(m_lock);
   return m_asyncCallCount;

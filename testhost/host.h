@@ -142,6 +142,7 @@ class Host {
   // that ended are dropped, as browsers drop them.
   bool pump(const std::function<bool()>& until, unsigned timeoutMs = 20000);
   size_t scheduledTimers() const;
+  size_t queuedAsyncCalls() const;
   int asyncCalls() const;  // NPN_PluginThreadAsyncCall requests since the reset
 
   // --- calls the plug-in made ---------------------------------------------

@@ -54,6 +54,19 @@ double Number(const Value& op, const char* property) {
   return got.value.type() == NPVariantType_Double ? got.value.asDouble() : -3;
 }
 
+// The same read for a wait, made straight to the object's class rather than
+// as a call of the page's script: how often a wait looks depends on the
+// threads, and the fault sweep holds every run's script calls against the
+// first run's.
+double Peek(const Value& op, const char* property) {
+  NPVariant result;
+  result.type = NPVariantType_Void;
+  NPObject* object = op.asObject();
+  if (!object->_class->getProperty(object, Host::get().identifier(property), &result)) return -2;
+  const Value value = Value::Adopt(result);
+  return value.type() == NPVariantType_Double ? value.asDouble() : -3;
+}
+
 bool Done(const Value& op) {
   const Outcome got = testhost::Get(op, "done");
   return got.ok && got.value.isBool() && got.value.asBool();
@@ -136,7 +149,7 @@ TEST_P(Background, CancelStopsTheRunningJob) {
   const Outcome started = Start(callback, {10, 100000, 3});
   ASSERT_TRUE(started.ok) << started.exception;
   const Value op = started.value;
-  ASSERT_TRUE(WaitFor([&] { return Number(op, "filesDone") == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return Peek(op, "filesDone") == 3; }));
   EXPECT_FALSE(Done(op));
   EXPECT_EQ(callback.count(), 0u);
   EXPECT_EQ(Number(op, "filesTotal"), 10);
@@ -184,7 +197,7 @@ TEST_P(Background, ThePageEndingStopsItsJobsWithoutCallbacks) {
   const Outcome quickStart = Start(quick, {2, 1000});
   ASSERT_TRUE(heldStart.ok && quickStart.ok);
   ASSERT_TRUE(Poll([&] {
-    return Number(heldStart.value, "filesDone") == 1 && Number(quickStart.value, "filesDone") == 2;
+    return Peek(heldStart.value, "filesDone") == 1 && Peek(quickStart.value, "filesDone") == 2;
   }));
   EXPECT_EQ(instance->destroy(), NPERR_NO_ERROR);
   host().pump([] { return false; }, 50);
@@ -227,9 +240,16 @@ TEST_P(Background, TheCallbackMayEndThePageOrStartMore) {
 // No callback is fine (script may poll `done`); anything else but a function
 // is refused before any work starts.
 TEST_P(Background, TheCallbackArgument) {
+  const int asyncCallsBefore = host().asyncCalls();
   const Outcome none = testhost::Call(root, "start", {Value::Null(), 1, 10});
   ASSERT_TRUE(none.ok) << none.exception;
-  EXPECT_TRUE(WaitFor([&] { return Done(none.value); }));
+  // The delivery is the last thing a job asks of the page's thread: by the
+  // asynchronous call, or by the timer, which goes with it.
+  EXPECT_TRUE(WaitFor([&] {
+    const bool asked = GetParam() == Route::Timer || host().asyncCalls() > asyncCallsBefore;
+    return asked && host().queuedAsyncCalls() == 0 && host().scheduledTimers() == 0;
+  }));
+  EXPECT_TRUE(Done(none.value));
   const Outcome refused = testhost::Call(root, "start", {"callback", 1, 10});
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.exception, "FakeJobs::start: Callback must be function");
@@ -247,7 +267,7 @@ TEST_F(BackgroundBrowser, AThreadThatOutlivesThePageDeliversNothing) {
   Callback callback;
   const Outcome started = testhost::Call(root, "startStubborn", {callback.function, 2500, mark});
   ASSERT_TRUE(started.ok) << started.exception;
-  ASSERT_TRUE(host().pump([&] { return Number(started.value, "filesDone") == 1; }, WaitMs()));
+  ASSERT_TRUE(host().pump([&] { return Peek(started.value, "filesDone") == 1; }, WaitMs()));
   EXPECT_EQ(instance->destroy(), NPERR_NO_ERROR);
   ASSERT_TRUE(host().pump([&] { return testsupport::PathExists(mark); }, WaitMs() + 5000));
   host().pump([] { return false; }, 100);
