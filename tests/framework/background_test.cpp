@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "testhost/recording_function.h"
 #include "testhost/scenario.h"
 #include "tests/support/test_support.h"
 
@@ -27,26 +28,7 @@ enum class Route { AsyncCall, Timer };
 // change on purpose, gives up soon on what never comes.
 unsigned WaitMs() { return testhost::FaultSweep::On() ? 1000 : 20000; }
 
-// A script function that keeps what each of its calls was given.
-struct Callback {
-  std::shared_ptr<std::vector<std::vector<Value>>> calls =
-      std::make_shared<std::vector<std::vector<Value>>>();
-  Value function;
-
-  Callback() {
-    auto kept = calls;
-    NPObject* f =
-        Host::get().makeFunction([kept](const std::vector<Value>& args) { kept->push_back(args); });
-    function = Value::TakeReference(f);
-  }
-  size_t count() const { return calls->size(); }
-  // The argument of the only call: "null" or the message.
-  std::string answer() const {
-    if (calls->size() != 1 || calls->front().size() != 1) return "<not called once>";
-    const Value& a = calls->front().front();
-    return a.type() == NPVariantType_Null ? "null" : a.isString() ? a.asString() : a.describe();
-  }
-};
+using Callback = testhost::RecordingFunction;
 
 double Number(const Value& op, const char* property) {
   const Outcome got = testhost::Get(op, property);
@@ -83,7 +65,7 @@ class Background : public testhost::Scenario, public ::testing::WithParamInterfa
   }
 
   Outcome Start(const Callback& callback, std::vector<Value> counts) {
-    counts.insert(counts.begin(), callback.function);
+    counts.insert(counts.begin(), callback.function());
     return testhost::Call(root, "start", counts);
   }
 
@@ -265,7 +247,7 @@ TEST_F(BackgroundBrowser, AThreadThatOutlivesThePageDeliversNothing) {
   testsupport::TempDir dir;
   const std::string mark = dir.file("ended");
   Callback callback;
-  const Outcome started = testhost::Call(root, "startStubborn", {callback.function, 2500, mark});
+  const Outcome started = testhost::Call(root, "startStubborn", {callback.function(), 2500, mark});
   ASSERT_TRUE(started.ok) << started.exception;
   ASSERT_TRUE(host().pump([&] { return Peek(started.value, "filesDone") == 1; }, WaitMs()));
   EXPECT_EQ(instance->destroy(), NPERR_NO_ERROR);
@@ -311,7 +293,7 @@ TEST_F(BackgroundBrowser, TheBrowserTableDecidesTheWayBack) {
     ASSERT_EQ(library->initialize(&table), NPERR_NO_ERROR);
     const int asyncCallsBefore = host().asyncCalls();
     Callback callback;
-    const Outcome started = testhost::Call(root, "start", {callback.function, 1, 10, 0});
+    const Outcome started = testhost::Call(root, "start", {callback.function(), 1, 10, 0});
     if (c.wayBack == kNone) {
       EXPECT_EQ(started.exception, "FakeJobs::start: Can not start background operation") << where;
       continue;
