@@ -51,6 +51,28 @@ interface CorvaneNode extends CorvaneNodeLike {
   moveTo(target: CorvaneNodeLike): void;
   /** Deletes this file, or this folder with everything in it; a missing path is no error. */
   remove(): void;
+  /** copyTo in the background: throws at once what copyTo throws before it copies anything; otherwise the copy runs while the page goes on, and `callback` gets null or copyTo's message. */
+  copyToAsync(target: CorvaneNodeLike, callback?: CorvaneOperationCallback | null): CorvaneOperation;
+  /** remove in the background: throws at once what remove throws before it removes anything; otherwise as copyToAsync. */
+  removeAsync(callback?: CorvaneOperationCallback | null): CorvaneOperation;
+}
+
+/** Called once on the page's thread when a background operation ends: null on success, else the message (also after a cancel). */
+type CorvaneOperationCallback = (error: string | null) => void;
+
+/** A copy or removal that runs in the background. The counts grow while it runs. */
+interface CorvaneOperation {
+  /** True once it has ended and its callback was called (or was due, without one). */
+  readonly done: boolean;
+  /** Files and links copied or removed so far. */
+  readonly filesDone: number;
+  /** Bytes copied so far, the file under way included; 0 for a removal. */
+  readonly bytesDone: number;
+  /** -1 until known: the totals are set when the work has ended whole. */
+  readonly filesTotal: number;
+  readonly bytesTotal: number;
+  /** Asks the work to stop; the callback then gets "NodeObject::copyTo: cancelled" or "NodeObject::remove: cancelled". No effect once it has ended. */
+  cancel(): void;
 }
 
 /** A folder's listing, taken when it was made; one pass, one new node per call. */

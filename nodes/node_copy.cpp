@@ -1,5 +1,9 @@
 // The script method copyTo: its checks of the target, and the copy's
 // failures in the words script knows. The copy itself is the tree core's.
+#include "nodes/node_copy.h"
+
+#include <cstdio>
+
 #include "framework/guard.h"
 #include "framework/log.h"
 #include "framework/properties.h"
@@ -8,59 +12,56 @@
 #include "nodes/tree/tree_copy.h"
 #include "platform/directory.h"
 
-namespace {
-
-void RaiseCopyFailure(NPP npp, const TreeFailure& failure) {
-  const char* path = failure.path.c_str();
-  switch (failure.fault) {
-    case TreeFault::MakeDirectory:
-      __exc(npp, "NodeObject::copyTo: Can not make directory %s, error: %x", path,
-            static_cast<unsigned>(failure.systemError));
-      return;
-    case TreeFault::ListDirectory:
-      if (ListingIsASearch()) {
-        __exc(npp, "NodeObject::copyTo: Can not list files in node %s", path);
-      } else {
-        __exc(npp, "NodeObject::copyTo: Node %s is not directory", path);
-      }
-      return;
-    case TreeFault::OpenSource:
-      __exc(npp, "NodeObject::copyTo: Can not open file %s for reading", path);
-      return;
-    case TreeFault::ReadSource:
-      __exc(npp, "NodeObject::copyTo: Can not read file %s", path);
-      return;
-    case TreeFault::IntoItself:
-      __exc(npp, "NodeObject::copyTo: Can not copy %s into itself", path);
-      return;
-    case TreeFault::WriteTarget:
-    // A copy that no observer stops and that removes nothing meets neither.
-    case TreeFault::Remove:
-    case TreeFault::Cancelled:
-      __exc(npp, "NodeObject::copyTo: Can not write to file %s", path);
-      return;
-  }
-}
-
-}  // namespace
-
-bool NodeObject::InvokeCopyTo(const NPVariant* args, uint32_t argCount, NPVariant* result) {
+bool NodeObject::CheckCopyTarget(const NPVariant* args, uint32_t argCount,
+                                 std::string* targetPath) {
   NPObject* target = m_getNodeobj(args, argCount, "NodeObject::copyTo");
   if (target == nullptr) return false;
+  *targetPath = get_str_property(m_npp, target, "path");
+  if (get_bool_property(m_npp, target, "exists")) {
+    __exc(m_npp, "NodeObject::copyTo: Node %s already exists", targetPath->c_str());
+    return false;
+  }
+  return true;
+}
+
+bool NodeObject::InvokeCopyTo(const NPVariant* args, uint32_t argCount, NPVariant* result) {
   return GuardedCall([&] {
-    const std::string targetPath = get_str_property(m_npp, target, "path");
-    if (get_bool_property(m_npp, target, "exists")) {
-      __exc(m_npp, "NodeObject::copyTo: Node %s already exists", targetPath.c_str());
-      return false;
-    }
-    if (!copyTo(m_path, targetPath)) return false;
+    std::string targetPath;
+    if (!CheckCopyTarget(args, argCount, &targetPath) || !copyTo(m_path, targetPath)) return false;
     SetVoidResult(result);
     return true;
   });
 }
 
+std::string CopyFailureMessage(const TreeFailure& failure) {
+  const std::string& path = failure.path;
+  switch (failure.fault) {
+    case TreeFault::MakeDirectory: {
+      char error[16];
+      std::snprintf(error, sizeof error, "%x", static_cast<unsigned>(failure.systemError));
+      return "NodeObject::copyTo: Can not make directory " + path + ", error: " + error;
+    }
+    case TreeFault::ListDirectory:
+      if (ListingIsASearch()) return "NodeObject::copyTo: Can not list files in node " + path;
+      return "NodeObject::copyTo: Node " + path + " is not directory";
+    case TreeFault::OpenSource:
+      return "NodeObject::copyTo: Can not open file " + path + " for reading";
+    case TreeFault::ReadSource:
+      return "NodeObject::copyTo: Can not read file " + path;
+    case TreeFault::IntoItself:
+      return "NodeObject::copyTo: Can not copy " + path + " into itself";
+    case TreeFault::Cancelled:
+      return "NodeObject::copyTo: cancelled";
+    case TreeFault::WriteTarget:
+    // A copy removes nothing of what it found.
+    case TreeFault::Remove:
+      break;
+  }
+  return "NodeObject::copyTo: Can not write to file " + path;
+}
+
 bool NodeObject::copyTo(const std::string& source, const std::string& target) {
   const TreeResult failure = CopyTree(source, target);
-  if (failure) RaiseCopyFailure(m_npp, *failure);
+  if (failure) __exc(m_npp, "%s", CopyFailureMessage(*failure).c_str());
   return !failure;
 }

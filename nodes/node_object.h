@@ -9,6 +9,8 @@
 #include "framework/member_table.h"
 #include "framework/scriptable_object.h"
 
+struct Removal;
+
 class NodeObject : public ScriptablePluginObjectBase {
  public:
   explicit NodeObject(NPP npp);
@@ -76,6 +78,13 @@ class NodeObject : public ScriptablePluginObjectBase {
   bool InvokeCopyTo(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool InvokeMoveTo(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool InvokeRemove(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool InvokeCopyToAsync(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  bool InvokeRemoveAsync(const NPVariant* args, uint32_t argCount, NPVariant* result);
+  // The checks of copyTo before anything is made, with its messages; the
+  // target's path when they pass.
+  bool CheckCopyTarget(const NPVariant* args, uint32_t argCount, std::string* targetPath);
+  // The checks of remove(), with its messages, and what it will take away.
+  bool PlanRemoval(Removal* removal);
   bool mayRemove();
   // init's work, for script's text (`known` false) or a path kept as it is.
   void pointAt(const std::string& path, bool known);
@@ -92,9 +101,13 @@ class NodeObject : public ScriptablePluginObjectBase {
       {"isReadable", &NodeObject::GetIsReadable},
   };
   static constexpr ScriptMethod<NodeObject> kMethods[] = {
-      {"append", &NodeObject::InvokeAppend}, {"clone", &NodeObject::InvokeClone},
-      {"copyTo", &NodeObject::InvokeCopyTo}, {"moveTo", &NodeObject::InvokeMoveTo},
+      {"append", &NodeObject::InvokeAppend},
+      {"clone", &NodeObject::InvokeClone},
+      {"copyTo", &NodeObject::InvokeCopyTo},
+      {"moveTo", &NodeObject::InvokeMoveTo},
       {"remove", &NodeObject::InvokeRemove},
+      {"copyToAsync", &NodeObject::InvokeCopyToAsync},
+      {"removeAsync", &NodeObject::InvokeRemoveAsync},
   };
 
   MemberTable<ScriptProperty<NodeObject>, std::size(kProperties)> m_properties{kProperties};

@@ -1,5 +1,7 @@
 // The script method remove: its checks, and a file, a link or a whole tree
 // removed through the tree core.
+#include "nodes/node_remove.h"
+
 #include <optional>
 
 #include "framework/log.h"
@@ -17,30 +19,63 @@ bool NodeObject::mayRemove() {
   return isWritable(std::string());
 }
 
-bool NodeObject::InvokeRemove(const NPVariant*, uint32_t, NPVariant* result) {
-  const Directory here = Directory::WorkingDirectory();
-  const std::optional<EntryStatus> entry = here.Stat(m_path);
+bool NodeObject::PlanRemoval(Removal* removal) {
+  const std::optional<EntryStatus> entry = Directory::WorkingDirectory().Stat(m_path);
   const bool link =
       entry && (entry->type == EntryType::Link || entry->type == EntryType::DirectoryLink);
+  removal->path = m_path;
   if (!exists(std::string())) {
     // A dangling link: the name is still taken, and script asked for it to go.
-    if (!link) return true;
-  } else if (!mayRemove()) {
+    removal->kind = link ? Removal::Kind::Link : Removal::Kind::Nothing;
+    if (link) removal->linkType = entry->type;
+    return true;
+  }
+  if (!mayRemove()) {
     __exc(m_npp, "NodeObject::remove: not enough permissions to remove %s", m_path.c_str());
     return false;
   }
-  bool removed;
   if (link) {
-    removed = RemoveEntry(here, m_path, entry->type);
-  } else if (entry && entry->type == EntryType::Directory) {
-    removed = !RemoveTree(m_path);
+    removal->kind = Removal::Kind::Link;
+    removal->linkType = entry->type;
   } else {
-    removed = here.Unlink(m_path);
+    const bool tree = entry && entry->type == EntryType::Directory;
+    removal->kind = tree ? Removal::Kind::Tree : Removal::Kind::File;
   }
-  if (!removed) {
-    __exc(m_npp, "NodeObject::remove: could not remove %s", m_path.c_str());
+  return true;
+}
+
+RemovalEnd CarryOut(const Removal& removal, TreeObserver* observer) {
+  const Directory here = Directory::WorkingDirectory();
+  switch (removal.kind) {
+    case Removal::Kind::Nothing:
+      return RemovalEnd::Removed;
+    case Removal::Kind::Link:
+      return RemoveEntry(here, removal.path, removal.linkType) ? RemovalEnd::Removed
+                                                               : RemovalEnd::Failed;
+    case Removal::Kind::File:
+      return here.Unlink(removal.path) ? RemovalEnd::Removed : RemovalEnd::Failed;
+    case Removal::Kind::Tree:
+      break;
+  }
+  const TreeResult failure = RemoveTree(removal.path, observer);
+  if (!failure) return RemovalEnd::Removed;
+  return failure->fault == TreeFault::Cancelled ? RemovalEnd::Cancelled : RemovalEnd::Failed;
+}
+
+std::string RemovalFailureMessage(const Removal& removal, RemovalEnd end) {
+  if (end == RemovalEnd::Cancelled) return "NodeObject::remove: cancelled";
+  return "NodeObject::remove: could not remove " + removal.path;
+}
+
+bool NodeObject::InvokeRemove(const NPVariant*, uint32_t, NPVariant* result) {
+  Removal removal;
+  if (!PlanRemoval(&removal)) return false;
+  const RemovalEnd end = CarryOut(removal, nullptr);
+  if (end != RemovalEnd::Removed) {
+    __exc(m_npp, "%s", RemovalFailureMessage(removal, end).c_str());
     return false;
   }
-  SetVoidResult(result);
+  // A path that was not there leaves the browser's result as it was.
+  if (removal.kind != Removal::Kind::Nothing) SetVoidResult(result);
   return true;
 }

@@ -292,3 +292,8 @@ class TreeCopy : private CopyProgress {
 TreeResult CopyTree(const std::string& source, const std::string& target, TreeObserver* observer) {
   return TreeCopy(source, target, observer).Run();
 }
+
+bool CopiesIntoItself(const std::string& source, const std::string& target) {
+  const std::optional<EntryStatus> status = Directory::WorkingDirectory().Stat(source);
+  return status && status->type == EntryType::Directory && IntoItself(status->identity, target);
+}

@@ -28,3 +28,8 @@
 // walk) is removed.
 TreeResult CopyTree(const std::string& source, const std::string& target,
                     TreeObserver* observer = nullptr);
+
+// Whether `source` is a directory that holds `target`, as CopyTree judges it
+// before it makes anything: for a caller that must refuse such a copy before
+// the walk starts.
+bool CopiesIntoItself(const std::string& source, const std::string& target);

@@ -31,9 +31,14 @@ const ScriptClass kFileAccessRoot = {
 const ScriptClass kNode = {
     "node",
     {"CorvaneNode", "CorvaneNodeLike"},
-    {"append", "clone", "copyTo", "moveTo", "remove"},
+    {"append", "clone", "copyTo", "moveTo", "remove", "copyToAsync", "removeAsync"},
     {"path", "leafName", "parent", "exists", "isDir", "isWritable", "isReadable"}};
 const ScriptClass kIterator = {"iterator", {"CorvaneNodeIterator"}, {"next"}, {}};
+const ScriptClass kOperation = {
+    "background operation",
+    {"CorvaneOperation"},
+    {"cancel"},
+    {"done", "filesDone", "bytesDone", "filesTotal", "bytesTotal"}};
 const ScriptClass kBridgeRoot = {
     "command-bridge root object",
     {"CorvaneScriptingInterface"},
@@ -114,8 +119,10 @@ TEST_F(InterfaceDocs, CoverEveryMemberThePlugInOffers) {
   testsupport::TempDir dir;
   const Value node = Call(root, "openNode", {Value(dir.path())}).value;
   const Value iterator = Call(root, "getNodesInDir", {node}).value;
-  const ScriptClass* classes[] = {&kFileAccessRoot, &kNode, &kIterator};
-  const Value* objects[] = {&root, &node, &iterator};
+  const Value missing = Call(root, "openNode", {Value(dir.file("missing"))}).value;
+  const Value operation = Call(missing, "removeAsync").value;
+  const ScriptClass* classes[] = {&kFileAccessRoot, &kNode, &kIterator, &kOperation};
+  const Value* objects[] = {&root, &node, &iterator, &operation};
   for (size_t i = 0; i < std::size(classes); ++i) {
     ExpectOffered(*classes[i], *objects[i]);
     ExpectDeclared(*classes[i]);
