@@ -9,5 +9,6 @@ void AddFileCases(Cases& cases, const Context& ctx);
 void AddCopyRemoveCases(Cases& cases, const Context& ctx);
 void AddListingCases(Cases& cases, const Context& ctx);
 void AddPumpCases(Cases& cases, const Context& ctx);
+void AddCancelCases(Cases& cases, const Context& ctx);
 
 }  // namespace bench

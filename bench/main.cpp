@@ -19,10 +19,8 @@ namespace {
 
 // Every group of cases, in the order of the table.
 void (*const kCaseGroups[])(bench::Cases&, const bench::Context&) = {
-    bench::AddFileCases,
-    bench::AddListingCases,
-    bench::AddCopyRemoveCases,
-    bench::AddPumpCases,
+    bench::AddFileCases, bench::AddListingCases, bench::AddCopyRemoveCases,
+    bench::AddPumpCases, bench::AddCancelCases,
 };
 
 struct Options {
