@@ -5,8 +5,9 @@
 # The browser sees only PLUGIN (MOZ_PLUGIN_PATH, and a fresh HOME so that no
 # per-user plug-in folder is scanned). PLUGIN "-" hands it none: it then finds
 # plug-ins by its own search, in the MOZ_PLUGIN_PATH and HOME of the caller.
-# The page receives a writable scratch folder as its query parameter "tmp" and
-# the browser's HOME as "home"; a script PAGE's name with .setup.sh in place of
+# The page receives a writable scratch folder as its query parameter "tmp", a
+# second one on a memory file system as "mem" (where there is one: a copy
+# between the two moves its bytes) and the browser's HOME as "home"; a script PAGE's name with .setup.sh in place of
 # .html, when there is one, lays out files in that folder first. The exit
 # status is the browser's.
 # CORVANE_PAGE_USER_ORIGINS and CORVANE_PAGE_MACHINE_ORIGINS, when not empty,
@@ -22,8 +23,11 @@ browser=$1 plugin=$2 page=$3
 shift 3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvane-browser.XXXXXX") || exit 2
+memory=""
+[ -d /dev/shm ] && [ -w /dev/shm ] && memory=$(mktemp -d /dev/shm/corvane-browser.XXXXXX)
 xvfb=""
 cleanup() {
+  [ -z "$memory" ] || rm -rf "$memory"
   if [ -n "$xvfb" ]; then
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
@@ -97,4 +101,4 @@ display=${CORVANE_PAGE_DISPLAY:-}
   TMPDIR="$work" \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" \
   XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  "$browser" "$page" tmp="$work/scratch" home="$home" "$@"
+  "$browser" "$page" tmp="$work/scratch" mem="$memory" home="$home" "$@"
