@@ -80,7 +80,11 @@ var state = {
   // While the tour runs, the page's log shows its steps, not every action.
   touring: false,
   /** @type {CorvaneNode | null} */
-  selected: null
+  selected: null,
+  /** The copy or removal that the progress bar shows. @type {CorvaneOperation | null} */
+  operation: null,
+  /** What the last one ended with: null, or the plug-in's message. @type {string | null} */
+  outcome: /** @type {string | null} */ (null)
 };
 
 /** One line in the page's log; failures in red. */
@@ -204,6 +208,55 @@ function noteText() {
   return /** @type {HTMLTextAreaElement} */ (document.getElementById("note-text")).value;
 }
 
+/** @param {number} bytes */
+function megabytes(bytes) { return (bytes / 1048576).toFixed(1) + " MB"; }
+
+/**
+ * Runs a copy or removal in the background: the progress bar shows its
+ * counts (a full bar once the totals are known) and the cancel button stops
+ * it; `then` gets null or the plug-in's message when it has ended.
+ * @param {string} what
+ * @param {function(CorvaneOperationCallback): CorvaneOperation} start
+ * @param {function(string | null): void} then
+ */
+function inBackground(what, start, then) {
+  var bar = /** @type {HTMLProgressElement} */ (document.getElementById("progress"));
+  /** @type {number | undefined} */
+  var timer;
+  function show() {
+    var op = state.operation;
+    if (!op) return;
+    element("progress-count").textContent = op.filesDone + " files, " + megabytes(op.bytesDone);
+    if (op.bytesTotal > 0) {
+      bar.max = op.bytesTotal;
+      bar.value = op.bytesDone;
+    } else if (op.done) {
+      bar.max = 1;
+      bar.value = 1;
+    } else {
+      bar.removeAttribute("value");  // no total yet: the bar shows that it runs
+    }
+  }
+  var started = false;
+  act(what + " started", function () {
+    state.operation = start(function (error) {
+      show();
+      if (timer !== undefined) clearInterval(timer);
+      element("progress-bar").style.display = "none";
+      state.operation = null;
+      state.outcome = error;
+      if (!state.touring) log(what + (error === null ? ": done" : ": " + error), error !== null);
+      then(error);
+    });
+    started = true;
+  });
+  if (!started) return;
+  element("progress-what").textContent = what;
+  element("progress-bar").style.display = "";
+  timer = setInterval(show, 100);
+  show();
+}
+
 /** Connects the page's buttons to the plug-in, and hides those it cannot serve. */
 function wireUp() {
   var fio = plugin();
@@ -212,6 +265,10 @@ function wireUp() {
     var method = action === "copy" ? "copyTo" : action === "move" ? "moveTo" : "remove";
     if (!offers(probe, method)) element(action).style.display = "none";
   });
+  if (!offers(probe, "copyToAsync")) {
+    input("background").checked = false;
+    element("background-label").style.display = "none";
+  }
   if (!offers(probe, "copyTo") && !offers(probe, "moveTo")) {
     input("target").style.display = "none";
     element("target-label").style.display = "none";
@@ -234,8 +291,13 @@ function wireUp() {
     var source = state.selected;
     if (!source) return log("Select an entry first", true);
     var target = nodeIn(state.folder, input("target").value);
-    if (act("Copied " + source.leafName + " to " + target.path, function () { source && source.copyTo(target); }))
-      showListing();
+    var what = "Copied " + source.leafName + " to " + target.path;
+    if (input("background").checked && offers(source, "copyToAsync")) {
+      var from = source;
+      return inBackground(what, function (callback) { return from.copyToAsync(target, callback); },
+                          function () { showListing(); });
+    }
+    if (act(what, function () { source && source.copyTo(target); })) showListing();
   };
   element("move").onclick = function () {
     var source = state.selected;
@@ -253,10 +315,22 @@ function wireUp() {
   element("remove").onclick = function () {
     var doomed = state.selected;
     if (!doomed) return log("Select an entry first", true);
-    if (act("Removed " + doomed.path, function () { doomed && doomed.remove(); })) {
+    var what = "Removed " + doomed.path;
+    if (input("background").checked && offers(doomed, "removeAsync")) {
+      var node = doomed;
+      return inBackground(what, function (callback) { return node.removeAsync(callback); },
+                          function () {
+                            select(null);
+                            showListing();
+                          });
+    }
+    if (act(what, function () { doomed && doomed.remove(); })) {
       select(null);
       showListing();
     }
+  };
+  element("cancel").onclick = function () {
+    if (state.operation) state.operation.cancel();
   };
   element("make-folder").onclick = function () {
     var name = input("new-folder").value;
@@ -330,6 +404,7 @@ function throws(body) {
 function tour(scratch) {
   var fio = plugin();
   var sep = separator();
+  input("background").checked = false;
   /** @param {string} name */
   function at(name) { return scratch + sep + name.split("/").join(sep); }
 
@@ -454,6 +529,68 @@ function tour(scratch) {
   });
 }
 
+/**
+ * The tour's last step, in the background: the buttons copy and remove with
+ * the progress bar, and the cancel button stops a copy; `finished` is called
+ * when it is over.
+ * @param {string} scratch @param {function(): void} finished
+ */
+function backgroundTour(scratch, finished) {
+  var fio = plugin();
+  var title = "Copy and remove in the background, with the progress bar and cancel";
+  if (!offers(fio.openNode("."), "copyToAsync")) {
+    step(title, ["node.copyToAsync"], function () {});
+    return finished();
+  }
+  harness.note("");
+  harness.note(title);
+  var failuresBefore = tourFailures;
+  var sep = separator();
+  /** @param {string} name */
+  function at(name) { return scratch + sep + name; }
+  /** Waits until no operation runs. @param {function(): void} then */
+  function whenIdle(then) {
+    var waiting = setInterval(function () {
+      if (state.operation) return;
+      clearInterval(waiting);
+      then();
+    }, 10);
+  }
+  /** @param {string} id @param {function(): void} then */
+  function clickAndWait(id, then) {
+    element(id).click();
+    whenIdle(then);
+  }
+  input("background").checked = true;
+  openFolder(scratch);
+  select(fio.openNode(at("notes")));
+  input("target").value = "notes-background";
+  clickAndWait("copy", function () {
+    check("\"Copy\" in the background copied the folder", state.outcome === null &&
+          fio.openNode(at("notes-background") + sep + "todo.txt").exists);
+    input("target").value = "notes-cancelled";
+    element("copy").click();
+    element("cancel").click();
+    whenIdle(function () {
+      check("\"Cancel\" stopped the copy, or it was done already: " + state.outcome,
+            state.outcome === null || state.outcome === "NodeObject::copyTo: cancelled");
+      select(fio.openNode(at("notes-background")));
+      clickAndWait("remove", function () {
+        select(fio.openNode(at("notes-cancelled")));
+        clickAndWait("remove", function () {
+          check("\"Remove\" in the background removed both copies",
+                !fio.openNode(at("notes-background")).exists &&
+                !fio.openNode(at("notes-cancelled")).exists);
+          var failed = tourFailures > failuresBefore;
+          log((failed ? "\u2717 " : "\u2713 ") + title, failed);
+          openFolder(scratch);
+          finished();
+        });
+      });
+    });
+  });
+}
+
 window.addEventListener("load", function () {
   var fio = plugin();
   var info = element("plugin-info");
@@ -471,10 +608,15 @@ window.addEventListener("load", function () {
   if (scratch && queryParameter("tour") !== "no") {
     log("A tour in the scratch folder " + scratch + ":", false);
     state.touring = true;
-    tour(fio.openNode(scratch).path);
-    state.touring = false;
-  } else {
-    openFolder(scratch || fio.getDefaultDir("datapath").parent.path);
+    var top = fio.openNode(scratch).path;
+    tour(top);
+    backgroundTour(top, function () {
+      state.touring = false;
+      input("background").checked = offers(fio.openNode("."), "copyToAsync");
+      harness.done();
+    });
+    return;
   }
+  openFolder(scratch || fio.getDefaultDir("datapath").parent.path);
   harness.done();
 });
