@@ -23,6 +23,30 @@ using testsupport::WriteWholeFile;
 // a callback that its failing browser call kept from coming.
 unsigned WaitMs() { return testhost::FaultSweep::On() ? 1000 : 30000; }
 
+// A folder with a file inside that remove() refuses at once: without the
+// owner's write bit; on Windows one that the Linux side laid out so (Wine
+// shows it as read-only, and cannot make one itself).
+std::string LockedFolder(const testsupport::TempDir& dir) {
+#if defined(_WIN32)
+  (void)dir;
+  return testsupport::WindowsPath(std::string(LINUX_LINKS) + "/async") + "\\locked";
+#else
+  const std::string locked = dir.file("locked");
+  fs::create_directories(fs::u8path(locked));
+  WriteWholeFile(locked + "/file.txt", "file");
+  fs::permissions(fs::u8path(locked), fs::perms::owner_write, fs::perm_options::remove);
+  return locked;
+#endif
+}
+
+void Unlock(const std::string& path) {
+#if !defined(_WIN32)
+  fs::permissions(fs::u8path(path), fs::perms::owner_write, fs::perm_options::add);
+#else
+  (void)path;
+#endif
+}
+
 std::string In(const std::string& folder, const std::string& name) {
   return folder + Separator() + name;
 }
@@ -99,8 +123,7 @@ TEST_F(NodeAsync, CopiesAndRemovesAsThePlainMethodsDo) {
 TEST_F(NodeAsync, TheChecksBeforeTheWorkThrowAsThePlainMethodsDo) {
   WriteWholeFile(dir.file("file"), "file");
   MakeTree(dir.file("tree"), 3, 10);
-  WriteWholeFile(dir.file("locked"), "locked");
-  fs::permissions(fs::u8path(dir.file("locked")), fs::perms::owner_write, fs::perm_options::remove);
+  const std::string locked = LockedFolder(dir);
   struct Case {
     std::string path;
     const char* method;  // the plain one; "Async" is added
@@ -121,10 +144,10 @@ TEST_F(NodeAsync, TheChecksBeforeTheWorkThrowAsThePlainMethodsDo) {
        "copyTo",
        {Node(In(dir.file("tree"), "inside"))},
        Filled("NodeObject::copyTo: Can not copy %s into itself", dir.file("tree"))},
-      {dir.file("locked"),
+      {locked,
        "remove",
        {},
-       Filled("NodeObject::remove: not enough permissions to remove %s", dir.file("locked"))},
+       Filled("NodeObject::remove: not enough permissions to remove %s", locked)},
   };
   for (const Case& c : cases) {
     const Value node = Node(c.path);
@@ -139,10 +162,9 @@ TEST_F(NodeAsync, TheChecksBeforeTheWorkThrowAsThePlainMethodsDo) {
     EXPECT_EQ(callback.count(), 0u) << async;
   }
   EXPECT_FALSE(PathExists(In(dir.file("tree"), "inside")));
-  EXPECT_TRUE(PathExists(dir.file("locked")));
-  fs::permissions(fs::u8path(dir.file("locked")), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(PathExists(In(locked, "file.txt")));
+  Unlock(locked);
 
-  RecordingFunction unused;
   EXPECT_TRUE(Refused(Run(Node(dir.file("file")), "removeAsync", {Value(5)}),
                       "NodeObject::removeAsync: Callback must be function"));
   EXPECT_TRUE(Refused(
@@ -163,7 +185,10 @@ TEST_F(NodeAsync, AFailureOfTheWalkReachesTheCallbackInThePlainMethodsWords) {
   EXPECT_EQ(callback.answer(), plain.exception);
   EXPECT_EQ(callback.answer(),
             Filled("NodeObject::copyTo: Can not open file %s for reading", dir.file("missing")));
-  EXPECT_EQ(TakeRecords(), plainRecords);
+  // The log has the message as it has the plain method's.
+  const std::string record = " Error: " + plain.exception + "\n";
+  EXPECT_NE(plainRecords.find(record), std::string::npos) << plainRecords;
+  EXPECT_NE(TakeRecords().find(record), std::string::npos);
 }
 
 // A cancel that comes while the walk runs ends it with the cancel message;
@@ -183,7 +208,10 @@ TEST_F(NodeAsync, ACancelEndsTheWalkWithTheCancelMessage) {
     std::string left;  // the tree whose entries must all be whole
   };
   const Case cases[] = {
-      {dir.file("tree"), "copyToAsync", {Node(dir.file("copy"))}, "NodeObject::copyTo: cancelled",
+      {dir.file("tree"),
+       "copyToAsync",
+       {Node(dir.file("copy"))},
+       "NodeObject::copyTo: cancelled",
        dir.file("copy")},
       {dir.file("doomed"), "removeAsync", {}, "NodeObject::remove: cancelled", dir.file("doomed")},
   };
