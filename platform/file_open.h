@@ -8,7 +8,9 @@
 // NUL-terminated strings, so a path holding a NUL would act on its prefix
 // while script sees the whole path. Windows also refuses bytes that are not
 // UTF-8: converted leniently, two different such names would become the same
-// file.
+// file; and a path whose last component is a reserved device name (con,
+// aux.txt): it would reach the device, or, written long, a file that short
+// paths cannot name.
 bool IsSystemPath(const std::string& path);
 
 // POSIX: fopen with the UTF-8 path. Windows: the wide-character open with path

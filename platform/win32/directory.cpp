@@ -9,6 +9,7 @@
 #include "platform/path_style.h"
 #include "platform/win32/file_information.h"
 #include "platform/win32/relative_create.h"
+#include "platform/win32/system_path.h"
 #include "platform/win32/wide.h"
 
 // Win32 names an entry by path only. A directory is held open without
@@ -26,7 +27,7 @@ bool Refused(const std::string& name) {
   return true;
 }
 
-std::wstring Wide(const std::string& path) { return Utf8ToWide(path); }
+std::wstring Wide(const std::string& path) { return SystemPath(path); }
 
 EntryType FromAttributes(DWORD attributes) {
   const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -91,7 +92,7 @@ bool IsReparsePoint(const std::string& path) {
 // when a path is opened, so the parent of the result is the parent of what
 // was opened.
 std::string FullPath(const std::string& path) {
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = Utf8ToWide(path);
   const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) return path;
   std::wstring full(size, L'\0');
@@ -284,7 +285,7 @@ bool Directory::MakeSymbolicLink(const std::string& name, const std::string& tar
   if (Refused(path) || Refused(target)) return false;
   const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
                       (toDirectory ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
-  if (!CreateSymbolicLinkW(Wide(path).c_str(), Wide(target).c_str(), flags)) return false;
+  if (!CreateSymbolicLinkW(Wide(path).c_str(), Utf8ToWide(target).c_str(), flags)) return false;
   // Some systems answer success and make nothing; the caller must not count
   // on a link that is not there.
   if (GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES) {

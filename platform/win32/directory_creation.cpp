@@ -3,14 +3,14 @@
 #include <windows.h>
 
 #include "platform/file_open.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/system_path.h"
 
 bool MakeDirectory(const std::string& path, unsigned long* error) {
   if (!IsSystemPath(path)) {
     *error = ERROR_INVALID_NAME;
     return false;
   }
-  if (CreateDirectoryW(Utf8ToWide(path).c_str(), nullptr)) return true;
+  if (CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return true;
   *error = GetLastError();
   return false;
 }

@@ -7,7 +7,7 @@
 #include "platform/file_open.h"
 #include "platform/win32/file_information.h"
 #include "platform/win32/relative_create.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/system_path.h"
 
 namespace {
 const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
@@ -71,7 +71,7 @@ FileHandle OpenRegularForReading(const Directory& directory, const std::string& 
   const std::string path = directory.entryPath(name);
   if (!IsSystemPath(path)) return FileHandle();
   FileHandle file = Wrap(CreateFileW(
-      Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.isOpen()) return file;
   BY_HANDLE_FILE_INFORMATION information = {};
@@ -90,7 +90,7 @@ FileHandle CreateNewFile(const Directory& directory, const std::string& name) {
   const std::string path = directory.entryPath(name);
   if (!IsSystemPath(path)) return FileHandle();
   return Wrap(CreateFileW(
-      Utf8ToWide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
       CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN,
       nullptr));
 }
@@ -98,7 +98,7 @@ FileHandle CreateNewFile(const Directory& directory, const std::string& name) {
 FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created) {
   *created = false;
   if (!IsSystemPath(target)) return FileHandle();
-  const std::wstring path = Utf8ToWide(target);
+  const std::wstring path = SystemPath(target);
   const auto open = [&](DWORD disposition) {
     return Wrap(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,

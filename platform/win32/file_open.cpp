@@ -2,10 +2,11 @@
 
 #include <cerrno>
 
+#include "platform/win32/system_path.h"
 #include "platform/win32/wide.h"
 
 bool IsSystemPath(const std::string& path) {
-  return path.find('\0') == std::string::npos && IsUtf8(path);
+  return path.find('\0') == std::string::npos && IsUtf8(path) && !NamesReservedDevice(path);
 }
 
 FILE* OpenFile(const std::string& path, const char* mode) {
@@ -13,5 +14,5 @@ FILE* OpenFile(const std::string& path, const char* mode) {
     errno = ENOENT;
     return nullptr;
   }
-  return _wfopen(Utf8ToWide(path).c_str(), Utf8ToWide(mode).c_str());
+  return _wfopen(SystemPath(path).c_str(), Utf8ToWide(mode).c_str());
 }

@@ -4,16 +4,16 @@
 
 #include "platform/file_open.h"
 #include "platform/path_style.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/system_path.h"
 
 namespace {
 // A bare designator names the drive, and a lone separator the root of the
 // working directory's drive: a search finds either only through the entries
 // of the root.
 std::wstring SearchPattern(const std::string& path) {
-  if (IsBareDriveDesignator(path, kWindowsPathStyle)) return Utf8ToWide(path + "\\*");
-  if (path == "\\") return Utf8ToWide(path + "*");
-  return Utf8ToWide(path);
+  if (IsBareDriveDesignator(path, kWindowsPathStyle)) return SystemPath(path + "\\*");
+  if (path == "\\") return SystemPath(path + "*");
+  return SystemPath(path);
 }
 }  // namespace
 
@@ -32,7 +32,7 @@ bool ExistenceProbesReportErrors() { return true; }
 bool IsDirectoryPath(const std::string& path) {
   if (!IsSystemPath(path)) return false;
   WIN32_FILE_ATTRIBUTE_DATA data = {};
-  if (!GetFileAttributesExW(Utf8ToWide(path).c_str(), GetFileExInfoStandard, &data)) return false;
+  if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) return false;
   return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -42,6 +42,6 @@ std::optional<bool> OwnerMayWrite(const std::string&) { return std::nullopt; }
 
 bool DirectoryMayBeRemoved(const std::string& path) {
   if (!IsSystemPath(path)) return false;
-  const DWORD attributes = GetFileAttributesW(Utf8ToWide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
 }

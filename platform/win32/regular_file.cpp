@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "platform/file_open.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/system_path.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ RegularFile::~RegularFile() { Close(); }
 
 RegularFile::Opened RegularFile::OpenForReading(const std::string& path) {
   if (!IsSystemPath(path)) return Opened::failed;
-  HANDLE file = Open(Utf8ToWide(path), GENERIC_READ, OPEN_EXISTING);
+  HANDLE file = Open(SystemPath(path), GENERIC_READ, OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE) return Opened::failed;
   m_handle = reinterpret_cast<intptr_t>(file);
   return Classify(file, &m_sizeAtOpen);
@@ -78,7 +78,7 @@ RegularFile::Opened RegularFile::OpenForWriting(const std::string& path, Writes)
   // Both kinds of writes take the same handle: an append names the end as its
   // offset, which the system resolves as it writes.
   if (!IsSystemPath(path)) return Opened::failed;
-  const std::wstring wide = Utf8ToWide(path);
+  const std::wstring wide = SystemPath(path);
   HANDLE file = Open(wide, GENERIC_WRITE, OPEN_EXISTING);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
     // Created here, and only here, so that a failed write knows it may remove it.
@@ -123,5 +123,5 @@ bool RegularFile::Close() {
 }
 
 void RemoveFile(const std::string& path) {
-  if (IsSystemPath(path)) DeleteFileW(Utf8ToWide(path).c_str());
+  if (IsSystemPath(path)) DeleteFileW(SystemPath(path).c_str());
 }
