@@ -107,6 +107,34 @@ TEST_F(WindowsDefaultDirectory, AHomeFolderOutsideAsciiNamesItsFolder) {
   EXPECT_TRUE(testhost::Get(o.value, "exists").value.asBool());
 }
 
+// A documents folder deep enough that only the \\?\ forms reach it: its
+// default folders are made and written by script as near the root.
+TEST_F(WindowsDefaultDirectory, ALongDocumentsFolderIsReachedWhole) {
+  std::wstring documents = L"\\\\?\\" + std::filesystem::u8path(dir.path()).wstring();
+  for (int level = 0; level < 4; ++level) {
+    documents += L"\\" + std::wstring(100, static_cast<wchar_t>(L'a' + level));
+    ASSERT_TRUE(CreateDirectoryW(documents.c_str(), nullptr));
+  }
+  shellFolders.SetPersonal(documents.substr(4));
+  const Outcome logs = testhost::Call(root, "getDefaultDir", {Value("logpath")});
+  const Outcome data = testhost::Call(root, "getDefaultDir", {Value("datapath")});
+  ASSERT_TRUE(logs.ok && data.ok) << logs.exception << data.exception;
+  EXPECT_TRUE(Run("makeDirectory", logs.value).ok);
+  EXPECT_TRUE(Run("makeDirectory", data.value).ok);
+  EXPECT_TRUE(testhost::Get(data.value, "isDir").value.asBool());
+  const Outcome file = testhost::Call(data.value, "clone");
+  ASSERT_TRUE(testhost::Call(file.value, "append", {Value("list.csv")}).ok);
+  EXPECT_TRUE(Run("writeTextFile", file.value, {Value("a;b")}).ok);
+  EXPECT_EQ(Read(file.value).value.asString(), "a;b");
+  const std::wstring written = documents + L"\\Corvane\\Datasources\\list.csv";
+  EXPECT_NE(GetFileAttributesW(written.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(testhost::Call(logs.value, "remove").ok);
+  EXPECT_EQ(GetFileAttributesW(written.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(TakeRecords().find("Error: getDefaultDir"), std::string::npos);
+  for (; documents.size() > 4 + dir.path().size(); documents.erase(documents.rfind(L'\\')))
+    RemoveDirectoryW(documents.c_str());
+}
+
 TEST_F(WindowsDefaultDirectory, AStoredSettingLeavesTheRegistryUnread) {
   shellFolders.SetPersonal(L"C:\\elsewhere");
   shellFolders.RemovePersonal();
