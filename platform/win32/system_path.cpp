@@ -28,8 +28,10 @@ bool StartsWith(const std::wstring& text, const wchar_t* head) {
   return text.compare(0, wcslen(head), head) == 0;
 }
 
-std::wstring Prefixed(const std::wstring& full) {
-  if (full.size() <= kLongestUnprefixed) return full;
+// A path short enough goes as it was given: the system cleans it up itself,
+// and a search's mask ("*.") keeps the meaning it has there.
+std::wstring Prefixed(const std::wstring& given, const std::wstring& full) {
+  if (full.size() <= kLongestUnprefixed) return given;
   if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) return full;
   if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
@@ -63,7 +65,7 @@ bool IsPortName(const std::string& base) {
 std::wstring SystemPath(const std::string& utf8) {
   const std::wstring wide = Utf8ToWide(utf8);
   if (wide.empty()) return wide;
-  return Prefixed(FullPathName(wide));
+  return Prefixed(wide, FullPathName(wide));
 }
 
 bool NamesReservedDevice(const std::string& utf8) {

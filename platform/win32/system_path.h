@@ -8,14 +8,14 @@
 
 #include <string>
 
-// The path made absolute against the working directory (a drive's own one
-// for "C:name"), its slashes made backslashes, "." and ".." and doubled
-// separators resolved, and trailing dots and spaces of the last component
-// dropped, all as the system does it; then, when the result is long enough
-// for some call to refuse it, prefixed: \\?\C:\... or \\?\UNC\server\share\...
-// A path already in the system's own namespaces (\\?\, \\.\) is left as the
-// full-path call gives it. Bytes that are not UTF-8 give the empty text,
-// which names no file.
+// The path in UTF-16, as it is while the system takes it without the prefix.
+// Once too long for that, it is made absolute against the working directory
+// (a drive's own one for "C:name"), its slashes made backslashes, "." and
+// ".." and doubled separators resolved and the last component's trailing
+// dots and spaces dropped, all by the system's own rules, and prefixed:
+// \\?\C:\... or \\?\UNC\server\share\... A path already in the system's own
+// namespaces (\\?\, \\.\) gets no prefix. Bytes that are not UTF-8 give the
+// empty text, which names no file.
 std::wstring SystemPath(const std::string& utf8);
 
 // Whether the path's last component is a reserved device name (con, aux.txt,

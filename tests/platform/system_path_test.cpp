@@ -1,5 +1,5 @@
-// The text that the wide system calls get for a node's path: the system's
-// own clean-up first, then the \\?\ forms once the path is long; and the
+// The text that the wide system calls get for a node's path: as given while
+// short, the system's own clean-up and the \\?\ forms once long; and the
 // device names that no node reaches.
 #include "platform/win32/system_path.h"
 
@@ -32,44 +32,43 @@ std::string Long(char separator) {
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-TEST_F(SystemPathTest, CleansUpAsTheSystemDoesAndPrefixesLongPaths) {
+// Short paths go as given, for the system to clean up; long ones get the
+// same clean-up here, before the prefix that turns it off.
+TEST_F(SystemPathTest, LongPathsAreCleanedUpAsTheSystemDoesAndPrefixed) {
   const std::string deep = Long('\\');
   const std::wstring wideDeep = Wide(deep);
   const std::string at247 = "C:\\" + std::string(244, 'x');
+  const std::string relative240 = std::string(240, 'r');  // 251 once in C:\windows
   struct Case {
     const char* label;
     std::string given;
     std::wstring expected;
   };
   const Case cases[] = {
-      {"drive", "C:\\a\\b", L"C:\\a\\b"},
-      {"mixed separators", "C:/a\\b/c", L"C:\\a\\b\\c"},
-      {"doubled separators", "C:\\a\\\\b\\\\\\c", L"C:\\a\\b\\c"},
-      {". and ..", "C:\\a\\.\\b\\..\\c", L"C:\\a\\c"},
-      {".. above the root", "C:\\..\\..\\x", L"C:\\x"},
-      {"trailing dot", "C:\\a\\b.", L"C:\\a\\b"},
-      {"trailing space", "C:\\a\\b ", L"C:\\a\\b"},
-      {"trailing dots and spaces", "C:\\a\\b. .", L"C:\\a\\b"},
-      {"relative", "rel\\x", L"C:\\windows\\rel\\x"},
-      {"relative with .", ".\\x", L"C:\\windows\\x"},
-      {"relative with ..", "..\\x", L"C:\\x"},
-      {"the drive's root", "\\x", L"C:\\x"},
-      {"drive-relative", "C:x", L"C:\\windows\\x"},
-      {"UNC", "\\\\server\\share\\x", L"\\\\server\\share\\x"},
-      {"UNC with slashes", "//server/share/x", L"\\\\server\\share\\x"},
-      {"non-ASCII", "C:\\J\xC3\xBCrgen\\\xE6\x96\x87", L"C:\\J\u00fcrgen\\\u6587"},
+      {"short drive", "C:\\a\\b", L"C:\\a\\b"},
+      {"short, untouched", "C:/a\\.\\b\\..\\\\c. ", L"C:/a\\.\\b\\..\\\\c. "},
+      {"short relative", "rel\\x", L"rel\\x"},
+      {"short UNC", "//server/share/x", L"//server/share/x"},
+      {"short non-ASCII", "C:\\J\xC3\xBCrgen\\\xE6\x96\x87", L"C:\\J\u00fcrgen\\\u6587"},
       {"247 characters", at247, Wide(at247)},
       {"248 characters", at247 + "y", L"\\\\?\\" + Wide(at247) + L"y"},
-      {"long drive", "C:\\" + deep, L"\\\\?\\C:\\" + wideDeep},
-      {"long with slashes, dots and doubles", "C:/" + Long('/') + "/./x/..//",
-       L"\\\\?\\C:\\" + wideDeep + L"\\"},
-      {"long with a trailing dot and space", "C:\\" + deep + ". ", L"\\\\?\\C:\\" + wideDeep},
-      {"long relative", "rel\\..\\" + deep, L"\\\\?\\C:\\windows\\" + wideDeep},
-      {"long UNC", "\\\\server\\share\\" + deep, L"\\\\?\\UNC\\server\\share\\" + wideDeep},
-      {"long UNC with ..", "\\\\server\\share\\x\\..\\" + deep,
+      {"drive", "C:\\" + deep, L"\\\\?\\C:\\" + wideDeep},
+      {"mixed separators", "C:/" + Long('/'), L"\\\\?\\C:\\" + wideDeep},
+      {"doubled separators", "C:\\\\" + deep + "\\\\x", L"\\\\?\\C:\\" + wideDeep + L"\\x"},
+      {". and ..", "C:\\a\\.\\b\\..\\..\\" + deep + "\\.", L"\\\\?\\C:\\" + wideDeep},
+      {".. above the root", "C:\\..\\..\\" + deep, L"\\\\?\\C:\\" + wideDeep},
+      {"trailing dot", "C:\\" + deep + ".", L"\\\\?\\C:\\" + wideDeep},
+      {"trailing space", "C:\\" + deep + " ", L"\\\\?\\C:\\" + wideDeep},
+      {"trailing dots and spaces", "C:\\" + deep + ". .", L"\\\\?\\C:\\" + wideDeep},
+      {"relative", "rel\\..\\" + deep, L"\\\\?\\C:\\windows\\" + wideDeep},
+      {"long once made absolute", relative240, L"\\\\?\\C:\\windows\\" + Wide(relative240)},
+      {"the drive's root", "\\" + deep, L"\\\\?\\C:\\" + wideDeep},
+      {"drive-relative", "C:" + deep, L"\\\\?\\C:\\windows\\" + wideDeep},
+      {"UNC", "\\\\server\\share\\" + deep, L"\\\\?\\UNC\\server\\share\\" + wideDeep},
+      {"UNC with slashes and ..", "//server/share/x/../" + Long('/'),
        L"\\\\?\\UNC\\server\\share\\" + wideDeep},
       {"already prefixed", "\\\\?\\C:\\" + deep, L"\\\\?\\C:\\" + wideDeep},
-      {"device namespace", "\\\\.\\pipe\\name", L"\\\\.\\pipe\\name"},
+      {"device namespace", "\\\\.\\pipe\\" + deep, L"\\\\.\\pipe\\" + wideDeep},
       {"not UTF-8", "C:\\a\xFF", L""},
   };
   for (const Case& c : cases) EXPECT_EQ(SystemPath(c.given), c.expected) << c.label;
