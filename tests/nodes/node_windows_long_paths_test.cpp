@@ -282,7 +282,9 @@ TEST_F(LongPaths, NamesWindowsTreatsApartComeOutAsForShortPaths) {
     // A file that only the prefix could make stays out of reach, and whole.
     MakeFile(top + "\\prn.log", "kept");
     const Value device = Append(base, "prn.log");
+    TakeRecords();
     EXPECT_EQ(Tests(device), "exists=0 isDir=0 isReadable=0 isWritable=0 ") << top.size();
+    EXPECT_EQ(TakeRecords(), "") << "no search, so no record of one";
     EXPECT_TRUE(Refused(testhost::Call(root, "readTextFile", {device}),
                         Filled("readTextFile: File %s does not exists", top + "\\prn.log")));
     EXPECT_TRUE(Done(Run(device, "remove")));
