@@ -191,6 +191,20 @@ bool NodeObject::GetIsReadable(NPVariant* result) {
   return true;
 }
 
+// A file browser's columns; -1 tells script that the system could not say,
+// which no real size or time after 1970 is.
+bool NodeObject::GetSize(NPVariant* result) {
+  const std::optional<EntryFacts> facts = ReadEntryFacts(m_path);
+  SetDoubleResult(result, facts ? double(facts->size) : -1.0);
+  return true;
+}
+
+bool NodeObject::GetLastModified(NPVariant* result) {
+  const std::optional<EntryFacts> facts = ReadEntryFacts(m_path);
+  SetDoubleResult(result, facts ? double(facts->modifiedMs) : -1.0);
+  return true;
+}
+
 // A path holding a NUL names no file, and whoever reads it through the
 // browser must see that: cut at the NUL it would name another file.
 bool NodeObject::GetString(const std::string& text, NPVariant* result) {

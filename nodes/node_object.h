@@ -73,6 +73,8 @@ class NodeObject : public ScriptablePluginObjectBase {
   bool GetIsDir(NPVariant* result);
   bool GetIsWritable(NPVariant* result);
   bool GetIsReadable(NPVariant* result);
+  bool GetSize(NPVariant* result);
+  bool GetLastModified(NPVariant* result);
   bool InvokeAppend(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool InvokeClone(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool InvokeCopyTo(const NPVariant* args, uint32_t argCount, NPVariant* result);
@@ -99,6 +101,8 @@ class NodeObject : public ScriptablePluginObjectBase {
       {"isDir", &NodeObject::GetIsDir},
       {"isWritable", &NodeObject::GetIsWritable},
       {"isReadable", &NodeObject::GetIsReadable},
+      {"size", &NodeObject::GetSize},
+      {"lastModified", &NodeObject::GetLastModified},
   };
   static constexpr ScriptMethod<NodeObject> kMethods[] = {
       {"append", &NodeObject::InvokeAppend},

@@ -3,6 +3,7 @@
 // it is never handed to the system and every answer about it is negative.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -41,3 +42,13 @@ bool OpensWithMode(const std::string& path, const char* mode);
 // other tests), Windows a clear read-only attribute. Windows cannot open a
 // directory as a file, so OpensWithMode never answers for one there.
 bool DirectoryMayBeRemoved(const std::string& path);
+
+// What a file browser shows of an entry, read with links followed (as
+// ProbeExistence does on POSIX): the size in bytes (0 for a directory) and the
+// last modification in milliseconds since 1970. None when the system cannot
+// tell.
+struct EntryFacts {
+  std::int64_t size;
+  std::int64_t modifiedMs;
+};
+std::optional<EntryFacts> ReadEntryFacts(const std::string& path);

@@ -37,3 +37,16 @@ std::optional<bool> OwnerMayWrite(const std::string& path) {
 }
 
 bool DirectoryMayBeRemoved(const std::string& path) { return OwnerMayWrite(path).value_or(false); }
+
+std::optional<EntryFacts> ReadEntryFacts(const std::string& path) {
+  if (!IsSystemPath(path)) return std::nullopt;
+  struct stat status = {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+#if defined(__APPLE__)
+  const struct timespec& modified = status.st_mtimespec;
+#else
+  const struct timespec& modified = status.st_mtim;
+#endif
+  const std::int64_t size = S_ISDIR(status.st_mode) ? 0 : std::int64_t{status.st_size};
+  return EntryFacts{size, std::int64_t{modified.tv_sec} * 1000 + modified.tv_nsec / 1000000};
+}

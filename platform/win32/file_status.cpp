@@ -4,6 +4,7 @@
 
 #include "platform/file_open.h"
 #include "platform/path_style.h"
+#include "platform/win32/file_information.h"
 #include "platform/win32/system_path.h"
 
 namespace {
@@ -14,6 +15,14 @@ std::wstring SearchPattern(const std::string& path) {
   if (IsBareDriveDesignator(path, kWindowsPathStyle)) return SystemPath(path + "\\*");
   if (path == "\\") return SystemPath(path + "*");
   return SystemPath(path);
+}
+
+// FILETIME counts 100 ns steps from 1601; script's Date counts milliseconds
+// from 1970.
+std::int64_t MillisecondsSince1970(const FILETIME& time) {
+  const std::int64_t steps =
+      (static_cast<std::int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return (steps - 116444736000000000LL) / 10000;
 }
 }  // namespace
 
@@ -44,4 +53,24 @@ bool DirectoryMayBeRemoved(const std::string& path) {
   if (!IsSystemPath(path)) return false;
   const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+// Opened without access rights, so that a file another program holds
+// exclusively still answers; the open follows links, as POSIX stat does.
+std::optional<EntryFacts> ReadEntryFacts(const std::string& path) {
+  if (!IsSystemPath(path)) return std::nullopt;
+  const std::string opened = IsBareDriveDesignator(path, kWindowsPathStyle) ? path + "\\" : path;
+  const HANDLE handle = CreateFileW(SystemPath(opened).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(handle);
+  CloseHandle(handle);
+  if (!information) return std::nullopt;
+  const bool directory = (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const std::int64_t size =
+      directory ? 0
+                : (static_cast<std::int64_t>(information->nFileSizeHigh) << 32) |
+                      information->nFileSizeLow;
+  return EntryFacts{size, MillisecondsSince1970(information->ftLastWriteTime)};
 }
