@@ -1,5 +1,7 @@
 #include "fileaccess/root_object.h"
 
+#include "framework/last_error.h"
+#include "framework/log.h"
 #include "framework/origin_gate.h"
 #include "framework/plugin_identity.h"
 #include "framework/script_values.h"
@@ -30,9 +32,15 @@ bool ScriptablePluginObject::Invoke(NPIdentifier name, const NPVariant* args, ui
 
 bool ScriptablePluginObject::InvokeDefault(const NPVariant*, uint32_t, NPVariant*) { return false; }
 
-bool ScriptablePluginObject::HasProperty(NPIdentifier) { return false; }
+bool ScriptablePluginObject::HasProperty(NPIdentifier name) { return m_properties.offers(name); }
 
-bool ScriptablePluginObject::GetProperty(NPIdentifier, NPVariant* result) {
-  SetVoidResult(result);
-  return true;
+bool ScriptablePluginObject::GetProperty(NPIdentifier name, NPVariant* result) {
+  return m_properties.read(*this, name, result);
+}
+
+bool ScriptablePluginObject::GetLastError(NPVariant* result) {
+  KeepLastError();
+  if (SetCountedStringResult(result, LastError(m_npp))) return true;
+  __exc(m_npp, "lastError: Can not allocate memory");
+  return false;
 }

@@ -20,6 +20,8 @@ class ScriptablePluginObject : public ScriptablePluginObjectBase {
   bool GetProperty(NPIdentifier name, NPVariant* result) override;
 
  private:
+  bool GetLastError(NPVariant* result);
+
   // Script names and the worker members that carry them.
   static constexpr ScriptMethod<CorvaneFileIO> kMethods[] = {
       {"openNode", &CorvaneFileIO::openNode},
@@ -32,6 +34,14 @@ class ScriptablePluginObject : public ScriptablePluginObjectBase {
       {"writeBase64ToFile", &CorvaneFileIO::writeBase64ToFile},
   };
 
+  // The one property, beside the methods: what the last failed call said, for
+  // browsers that throw a generic text of their own instead.
+  static constexpr ScriptProperty<ScriptablePluginObject> kProperties[] = {
+      {"lastError", &ScriptablePluginObject::GetLastError},
+  };
+
   MemberTable<ScriptMethod<CorvaneFileIO>, std::size(kMethods)> m_methods{kMethods};
+  MemberTable<ScriptProperty<ScriptablePluginObject>, std::size(kProperties)> m_properties{
+      kProperties};
   CorvaneFileIO m_fileio;
 };

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <exception>
+#include <string>
 
+#include "framework/last_error.h"
 #include "framework/log.h"
 
 template <typename Body>
@@ -12,8 +14,10 @@ bool GuardedCall(Body body) {
   try {
     return body();
   } catch (const std::exception& e) {
+    NoteUnraisedFailure(std::string("Exception caught [") + e.what() + "]");
     __logerr("Exception caught [%s]", e.what());
   } catch (...) {
+    NoteUnraisedFailure("Unknown exception caught");
     __logerr("Unknown exception caught");
   }
   return false;

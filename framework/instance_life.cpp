@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "framework/last_error.h"
+
 namespace {
 
 // Only the browser's thread starts and ends instances and makes objects.
@@ -20,9 +22,13 @@ thread_local const bool* t_caller = nullptr;
 
 }  // namespace
 
-void InstanceStarted(NPP npp) { LivingInstances()[npp] = std::make_shared<bool>(true); }
+void InstanceStarted(NPP npp) {
+  ForgetLastError(npp);
+  LivingInstances()[npp] = std::make_shared<bool>(true);
+}
 
 void InstanceEnded(NPP npp) {
+  ForgetLastError(npp);
   auto& instances = LivingInstances();
   const auto found = instances.find(npp);
   if (found == instances.end()) return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/instance_life.h"
+#include "framework/last_error.h"
 #include "framework/log_writer.h"
 #include "framework/npn.h"
 #include "framework/window.h"
@@ -143,6 +144,13 @@ void WriteLogRecord(LogWriterKind kind, const char* format, va_list args) {
 void __exc(NPP npp, const char* format, ...) {
   // Once the calling page's instance has ended, only the log hears of it.
   const bool raise = CallerInstanceAlive();
+  char message[kMessageBuffer] = {};
+  va_list args;
+  va_start(args, format);
+  Format(message, format, args);
+  va_end(args);
+  // lastError tells script of the failure even where the browser cannot.
+  NoteRaisedMessage(message);
   NPObject* window = nullptr;
   if (raise) {
     const NPError err = RequestWindowObject(npp, &window);
@@ -151,11 +159,6 @@ void __exc(NPP npp, const char* format, ...) {
       return;
     }
   }
-  char message[kMessageBuffer] = {};
-  va_list args;
-  va_start(args, format);
-  Format(message, format, args);
-  va_end(args);
   __logerr("%s", message);  // the text is never a format again
   if (!raise) return;
   NPN_SetException(window, message);

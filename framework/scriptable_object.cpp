@@ -1,5 +1,6 @@
 #include "framework/scriptable_object.h"
 
+#include "framework/last_error.h"
 #include "framework/log.h"
 #include "framework/npn.h"
 #include "framework/properties.h"
@@ -34,6 +35,7 @@ bool AtBoundary(Body body) noexcept {
 }  // namespace
 
 void LogUnknownException() noexcept {
+  NoteUnraisedFailure("Unknown exception caught");
   try {
     __logerr("Unknown exception caught");
   } catch (...) {
@@ -67,6 +69,16 @@ bool ScriptablePluginObjectBase::Callback(NPObject* npobj, Body body) noexcept {
   return AtBoundary(body);
 }
 
+// A callback that script's code makes (not the browser's questions whether a
+// member exists): its outcome is what lastError tells of.
+template <typename Body>
+bool ScriptablePluginObjectBase::ScriptCallback(NPObject* npobj, Body body) noexcept {
+  return Callback(npobj, [&] {
+    ScriptCall call(Self(npobj)->m_npp);
+    return call.Finish(AtBoundary(body));
+  });
+}
+
 void ScriptablePluginObjectBase::_Deallocate(NPObject* npobj) {
   if (npobj == nullptr) return;
   // Whatever a destructor asks of the browser is asked for the object's
@@ -86,7 +98,7 @@ bool ScriptablePluginObjectBase::_HasMethod(NPObject* npobj, NPIdentifier name) 
 }
 bool ScriptablePluginObjectBase::_Invoke(NPObject* npobj, NPIdentifier name, const NPVariant* args,
                                          uint32_t argCount, NPVariant* result) {
-  return Callback(npobj, [&] {
+  return ScriptCallback(npobj, [&] {
     // A method can call into script, and script can end the instance, which
     // drops the instance's reference: the object must outlive its own call.
     NPN_RetainObject(npobj);
@@ -99,27 +111,27 @@ bool ScriptablePluginObjectBase::_Invoke(NPObject* npobj, NPIdentifier name, con
 }
 bool ScriptablePluginObjectBase::_InvokeDefault(NPObject* npobj, const NPVariant* args,
                                                 uint32_t argCount, NPVariant* result) {
-  return Callback(npobj, [&] { return Self(npobj)->InvokeDefault(args, argCount, result); });
+  return ScriptCallback(npobj, [&] { return Self(npobj)->InvokeDefault(args, argCount, result); });
 }
 bool ScriptablePluginObjectBase::_HasProperty(NPObject* npobj, NPIdentifier name) {
   return Callback(npobj, [&] { return Self(npobj)->HasProperty(name); });
 }
 bool ScriptablePluginObjectBase::_GetProperty(NPObject* npobj, NPIdentifier name,
                                               NPVariant* result) {
-  return Callback(npobj, [&] { return Self(npobj)->GetProperty(name, result); });
+  return ScriptCallback(npobj, [&] { return Self(npobj)->GetProperty(name, result); });
 }
 bool ScriptablePluginObjectBase::_SetProperty(NPObject* npobj, NPIdentifier name,
                                               const NPVariant* value) {
-  return Callback(npobj, [&] { return Self(npobj)->SetProperty(name, value); });
+  return ScriptCallback(npobj, [&] { return Self(npobj)->SetProperty(name, value); });
 }
 bool ScriptablePluginObjectBase::_RemoveProperty(NPObject* npobj, NPIdentifier name) {
-  return Callback(npobj, [&] { return Self(npobj)->RemoveProperty(name); });
+  return ScriptCallback(npobj, [&] { return Self(npobj)->RemoveProperty(name); });
 }
 bool ScriptablePluginObjectBase::_Enumerate(NPObject* npobj, NPIdentifier** value,
                                             uint32_t* count) {
-  return Callback(npobj, [&] { return Self(npobj)->Enumerate(value, count); });
+  return ScriptCallback(npobj, [&] { return Self(npobj)->Enumerate(value, count); });
 }
 bool ScriptablePluginObjectBase::_Construct(NPObject* npobj, const NPVariant* args,
                                             uint32_t argCount, NPVariant* result) {
-  return Callback(npobj, [&] { return Self(npobj)->Construct(args, argCount, result); });
+  return ScriptCallback(npobj, [&] { return Self(npobj)->Construct(args, argCount, result); });
 }

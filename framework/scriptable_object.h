@@ -67,6 +67,8 @@ class ScriptablePluginObjectBase : public NPObject {
  private:
   template <typename Body>
   static bool Callback(NPObject* npobj, Body body) noexcept;
+  template <typename Body>
+  static bool ScriptCallback(NPObject* npobj, Body body) noexcept;
 
   // Script can keep an object after its instance ended; its callbacks then
   // answer false and touch nothing of the instance.
