@@ -6,7 +6,8 @@
 //   /** @type {CorvaneFileAccessElement} */ (in JavaScript with checkJs)
 //
 // Every failing call throws in the calling script (an Error whose message is
-// the plug-in's text in Gecko-family browsers, a generic one in WebKit).
+// the plug-in's text in Gecko-family browsers, a generic one in WebKit);
+// CorvaneFileAccess.lastError keeps the text in every browser.
 
 /** What every node-taking method asks of its argument: a node, or any object with these three. */
 interface CorvaneNodeLike {
@@ -40,6 +41,10 @@ interface CorvaneNode extends CorvaneNodeLike {
   readonly isWritable: boolean;
   /** Linux, macOS: the owner's read bit. Windows: whether the file opens for reading. */
   readonly isReadable: boolean;
+  /** The size in bytes, links followed; 0 for a folder; -1 when it cannot be read. */
+  readonly size: number;
+  /** The last change in milliseconds since 1970, as `new Date()` takes it, links followed; -1 when it cannot be read. */
+  readonly lastModified: number;
 
   /** Re-points this node to the entry `name` inside its path; nothing is created. The other slash in `name` becomes a separator. */
   append(name: string): void;
@@ -104,6 +109,8 @@ interface CorvaneFileAccess {
   getNodesInDir(node: CorvaneNodeLike): CorvaneNodeIterator;
   /** The folder's entries; with a pattern such as "*.txt;*.csv" files are filtered by their name's end, sub-folders always listed. An explicit undefined or null fails: leave the pattern out instead. */
   getNodesInDir(node: CorvaneNodeLike, pattern: string): CorvaneNodeIterator;
+  /** The message of this element's last failed call (root, nodes, iterators); "" at first and after a call that succeeded. WebKit throws a generic text: read this instead. */
+  readonly lastError: string;
 }
 
 /** The command-bridge plug-in's root object (MIME type application/x-corvane-si-plugin, Windows). */
