@@ -109,7 +109,7 @@ interface CorvaneFileAccess {
   getNodesInDir(node: CorvaneNodeLike): CorvaneNodeIterator;
   /** The folder's entries; with a pattern such as "*.txt;*.csv" files are filtered by their name's end, sub-folders always listed. An explicit undefined or null fails: leave the pattern out instead. */
   getNodesInDir(node: CorvaneNodeLike, pattern: string): CorvaneNodeIterator;
-  /** The message of this element's last failed call (root, nodes, iterators); "" at first and after a call that succeeded. WebKit throws a generic text: read this instead. */
+  /** The message of this element's last failed call (root, nodes, iterators); "" at first and after a method call that succeeded; property reads that succeed leave it. WebKit throws a generic text: read this instead. */
   readonly lastError: string;
 }
 

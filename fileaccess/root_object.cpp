@@ -39,7 +39,6 @@ bool ScriptablePluginObject::GetProperty(NPIdentifier name, NPVariant* result) {
 }
 
 bool ScriptablePluginObject::GetLastError(NPVariant* result) {
-  KeepLastError();
   if (SetCountedStringResult(result, LastError(m_npp))) return true;
   __exc(m_npp, "lastError: Can not allocate memory");
   return false;

@@ -17,7 +17,6 @@ struct RunningCall {
   NPP npp = nullptr;
   bool raised = false;
   bool unraised = false;
-  bool keep = false;
   std::string message;
 };
 
@@ -35,10 +34,11 @@ void Record(NPP npp, const std::string& message) noexcept {
 
 }  // namespace
 
-ScriptCall::ScriptCall(NPP npp) noexcept : m_outermost(t_call.depth++ == 0) {
+ScriptCall::ScriptCall(NPP npp, Kind kind) noexcept
+    : m_outermost(t_call.depth++ == 0), m_kind(kind) {
   if (!m_outermost) return;
   t_call.npp = npp;
-  t_call.raised = t_call.unraised = t_call.keep = false;
+  t_call.raised = t_call.unraised = false;
   t_call.message.clear();
 }
 
@@ -51,10 +51,10 @@ bool ScriptCall::Finish(bool answer) noexcept {
   if (m_finished) return answer;
   m_finished = true;
   // An instance that ended during the call has no record left to keep.
-  if (!m_outermost || t_call.keep || !CallerInstanceAlive()) return answer;
-  if (t_call.raised || (!answer && t_call.unraised)) {
+  if (!m_outermost || !CallerInstanceAlive()) return answer;
+  if (t_call.raised || !answer) {
     Record(t_call.npp, t_call.message);
-  } else {
+  } else if (m_kind == method) {
     Record(t_call.npp, std::string());
   }
   return answer;
@@ -79,8 +79,6 @@ void NoteUnraisedFailure(const std::string& text) noexcept {
     t_call.message.clear();
   }
 }
-
-void KeepLastError() noexcept { t_call.keep = true; }
 
 std::string LastError(NPP npp) {
   const auto found = Records().find(npp);

@@ -8,15 +8,17 @@
 
 #include "npapi/npapi.h"
 
-// One call from script into an object of the instance: a method, a property
-// read or write. Only the outermost call on a thread counts; the calls that
-// the plug-in makes into its own objects through the browser while it runs
-// belong to it. When it ends, the instance's record becomes the message that
-// the call raised, else "" for a call that answered true, else the text of
-// its log record when it failed without raising one.
+// One call from script into an object of the instance: a method call, or a
+// property read or write. Only the outermost call on a thread counts; the
+// calls that the plug-in makes into its own objects through the browser while
+// it runs belong to it. A call that fails leaves the message it raised (else
+// the text of its log record) as the instance's record; a method call that
+// succeeds empties it. A property read that succeeds leaves it alone, so that
+// script can build its error line from node paths and the record alike.
 class ScriptCall {
  public:
-  explicit ScriptCall(NPP npp) noexcept;
+  enum Kind { method, property };
+  ScriptCall(NPP npp, Kind kind) noexcept;
   ~ScriptCall();
   ScriptCall(const ScriptCall&) = delete;
   ScriptCall& operator=(const ScriptCall&) = delete;
@@ -26,6 +28,7 @@ class ScriptCall {
 
  private:
   bool m_outermost;
+  Kind m_kind;
   bool m_finished = false;
 };
 
@@ -35,10 +38,6 @@ void NoteRaisedMessage(const char* message) noexcept;
 // The log text of a failure that raised nothing, kept only when the call has
 // raised no message.
 void NoteUnraisedFailure(const std::string& text) noexcept;
-// The running call leaves the record as it found it: reading the record is
-// neither a success nor a failure of its own.
-void KeepLastError() noexcept;
-
 // The record as the last finished call of the instance left it; "" at first.
 std::string LastError(NPP npp);
 // NPP_Destroy: the instance's pointer may name another instance later.

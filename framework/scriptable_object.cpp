@@ -72,9 +72,10 @@ bool ScriptablePluginObjectBase::Callback(NPObject* npobj, Body body) noexcept {
 // A callback that script's code makes (not the browser's questions whether a
 // member exists): its outcome is what lastError tells of.
 template <typename Body>
-bool ScriptablePluginObjectBase::ScriptCallback(NPObject* npobj, Body body) noexcept {
+bool ScriptablePluginObjectBase::ScriptCallback(NPObject* npobj, ScriptCall::Kind kind,
+                                                Body body) noexcept {
   return Callback(npobj, [&] {
-    ScriptCall call(Self(npobj)->m_npp);
+    ScriptCall call(Self(npobj)->m_npp, kind);
     return call.Finish(AtBoundary(body));
   });
 }
@@ -98,7 +99,7 @@ bool ScriptablePluginObjectBase::_HasMethod(NPObject* npobj, NPIdentifier name) 
 }
 bool ScriptablePluginObjectBase::_Invoke(NPObject* npobj, NPIdentifier name, const NPVariant* args,
                                          uint32_t argCount, NPVariant* result) {
-  return ScriptCallback(npobj, [&] {
+  return ScriptCallback(npobj, ScriptCall::method, [&] {
     // A method can call into script, and script can end the instance, which
     // drops the instance's reference: the object must outlive its own call.
     NPN_RetainObject(npobj);
@@ -111,27 +112,27 @@ bool ScriptablePluginObjectBase::_Invoke(NPObject* npobj, NPIdentifier name, con
 }
 bool ScriptablePluginObjectBase::_InvokeDefault(NPObject* npobj, const NPVariant* args,
                                                 uint32_t argCount, NPVariant* result) {
-  return ScriptCallback(npobj, [&] { return Self(npobj)->InvokeDefault(args, argCount, result); });
+  return ScriptCallback(npobj, ScriptCall::method, [&] { return Self(npobj)->InvokeDefault(args, argCount, result); });
 }
 bool ScriptablePluginObjectBase::_HasProperty(NPObject* npobj, NPIdentifier name) {
   return Callback(npobj, [&] { return Self(npobj)->HasProperty(name); });
 }
 bool ScriptablePluginObjectBase::_GetProperty(NPObject* npobj, NPIdentifier name,
                                               NPVariant* result) {
-  return ScriptCallback(npobj, [&] { return Self(npobj)->GetProperty(name, result); });
+  return ScriptCallback(npobj, ScriptCall::property, [&] { return Self(npobj)->GetProperty(name, result); });
 }
 bool ScriptablePluginObjectBase::_SetProperty(NPObject* npobj, NPIdentifier name,
                                               const NPVariant* value) {
-  return ScriptCallback(npobj, [&] { return Self(npobj)->SetProperty(name, value); });
+  return ScriptCallback(npobj, ScriptCall::property, [&] { return Self(npobj)->SetProperty(name, value); });
 }
 bool ScriptablePluginObjectBase::_RemoveProperty(NPObject* npobj, NPIdentifier name) {
-  return ScriptCallback(npobj, [&] { return Self(npobj)->RemoveProperty(name); });
+  return ScriptCallback(npobj, ScriptCall::property, [&] { return Self(npobj)->RemoveProperty(name); });
 }
 bool ScriptablePluginObjectBase::_Enumerate(NPObject* npobj, NPIdentifier** value,
                                             uint32_t* count) {
-  return ScriptCallback(npobj, [&] { return Self(npobj)->Enumerate(value, count); });
+  return ScriptCallback(npobj, ScriptCall::property, [&] { return Self(npobj)->Enumerate(value, count); });
 }
 bool ScriptablePluginObjectBase::_Construct(NPObject* npobj, const NPVariant* args,
                                             uint32_t argCount, NPVariant* result) {
-  return ScriptCallback(npobj, [&] { return Self(npobj)->Construct(args, argCount, result); });
+  return ScriptCallback(npobj, ScriptCall::method, [&] { return Self(npobj)->Construct(args, argCount, result); });
 }

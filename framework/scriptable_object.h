@@ -6,6 +6,7 @@
 #include <new>
 
 #include "framework/instance_life.h"
+#include "framework/last_error.h"
 #include "npapi/npapi.h"
 
 class ScriptablePluginObjectBase : public NPObject {
@@ -68,7 +69,7 @@ class ScriptablePluginObjectBase : public NPObject {
   template <typename Body>
   static bool Callback(NPObject* npobj, Body body) noexcept;
   template <typename Body>
-  static bool ScriptCallback(NPObject* npobj, Body body) noexcept;
+  static bool ScriptCallback(NPObject* npobj, ScriptCall::Kind kind, Body body) noexcept;
 
   // Script can keep an object after its instance ended; its callbacks then
   // answer false and touch nothing of the instance.

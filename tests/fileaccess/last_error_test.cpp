@@ -1,6 +1,6 @@
 // The root object's lastError: the message of the instance's last script call
-// that failed (of the root, its nodes or its iterators), "" once a call
-// succeeds, and untouched by reading it.
+// that failed (of the root, its nodes or its iterators), "" once a method call
+// succeeds; property reads that succeed, its own included, leave it.
 #include <functional>
 
 #include "tests/fileaccess/fileaccess_fixture.h"
@@ -42,32 +42,36 @@ TEST_F(LastError, TellsTheLastCallOfRootNodesAndIterators) {
   struct Step {
     const char* what;
     std::function<Outcome()> call;
+    bool ok;
     std::string lastError;
   };
+  const std::string missingMessage =
+      Filled("readTextFile: File %s does not exists", dir.file("missing"));
   const Step steps[] = {
-      {"root method failing", [&] { return Call(root, "openNode", {}); },
+      {"root method failing", [&] { return Call(root, "openNode", {}); }, false,
        "openNode: Expecting file path"},
-      {"root method succeeding", [&] { return Read(file); }, ""},
+      {"root method succeeding", [&] { return Read(file); }, true, ""},
       {"node argument refused", [&] { return Call(root, "readTextFile", {Value("a path")}); },
+       false, "readTextFile: Expecting node object as argument"},
+      {"node property read that succeeds", [&] { return Get(file, "path"); }, true,
        "readTextFile: Expecting node object as argument"},
-      {"node property read", [&] { return Get(file, "exists"); }, ""},
-      {"root method on a missing file", [&] { return Read(missing); },
-       Filled("readTextFile: File %s does not exists", dir.file("missing"))},
-      {"node method failing", [&] { return Call(file, "append", {Value(5)}); },
+      {"root method on a missing file", [&] { return Read(missing); }, false, missingMessage},
+      {"node test", [&] { return Get(missing, "exists"); }, true, missingMessage},
+      {"node method failing", [&] { return Call(file, "append", {Value(5)}); }, false,
        "NodeObject::append: Argument must be string"},
-      {"iterator method succeeding", [&] { return Call(iterator, "next"); }, ""},
+      {"iterator method succeeding", [&] { return Call(iterator, "next"); }, true, ""},
       {"a node-like object whose path is no string",
        [&] {
          return Call(root, "readTextFile",
                      {hostObject({{"exists", Value(true)}, {"path", Value(5)},
                                   {"isDir", Value(false)}})});
        },
-       "Could not get property path"},
-      {"node method succeeding", [&] { return Call(file, "clone"); }, ""},
+       false, "Could not get property path"},
+      {"node method succeeding", [&] { return Call(file, "clone"); }, true, ""},
   };
   for (const Step& step : steps) {
     const Outcome outcome = step.call();
-    EXPECT_EQ(outcome.ok, step.lastError.empty()) << step.what << ": " << outcome.exception;
+    EXPECT_EQ(outcome.ok, step.ok) << step.what << ": " << outcome.exception;
     EXPECT_EQ(LastErrorText(), step.lastError) << step.what;
     EXPECT_EQ(LastErrorText(), step.lastError) << step.what << ", read again";
   }
