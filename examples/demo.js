@@ -99,7 +99,8 @@ function log(/** @type {string} */ text, /** @type {boolean} */ failed) {
 
 /**
  * Runs one user action; an exception from the plug-in becomes a log line.
- * Some browsers throw the plug-in's own message, QtWebKit a generic one.
+ * Some browsers throw the plug-in's own message, QtWebKit a generic one, so
+ * the line takes the plug-in's lastError when it has one.
  * @param {string} what @param {function(): (string|void)} body
  * @returns {boolean}
  */
@@ -109,9 +110,27 @@ function act(what, body) {
     if (!state.touring) log(what + (said ? ": " + said : ""), false);
     return true;
   } catch (e) {
-    log(what + " failed: " + (e && /** @type {Error} */ (e).message || e), true);
+    var message = plugin().lastError || (e && /** @type {Error} */ (e).message) || String(e);
+    log(what + " failed: " + message, true);
     return false;
   }
+}
+
+/** A file's size for the listing; folders show none. */
+function sizeText(/** @type {CorvaneNode} */ node) {
+  var bytes = node.size;
+  if (node.isDir || typeof bytes !== "number") return "";
+  if (bytes < 0) return "?";
+  if (bytes < 1024) return bytes + " B";
+  if (bytes < 1024 * 1024) return (bytes / 1024).toFixed(1) + " KiB";
+  return (bytes / 1024 / 1024).toFixed(1) + " MiB";
+}
+
+/** The last change in UTC, so that the page reads the same in every time zone. */
+function modifiedText(/** @type {CorvaneNode} */ node) {
+  var ms = node.lastModified;
+  if (typeof ms !== "number") return "";
+  return ms < 0 ? "?" : new Date(ms).toISOString().slice(0, 16).replace("T", " ");
 }
 
 /** The entries of the current folder, folders first, each as a node. */
@@ -131,7 +150,7 @@ function showListing() {
   var body = element("entries");
   body.innerHTML = "";
   if (!offers(plugin(), "getNodesInDir")) {
-    body.innerHTML = "<tr><td class='missing' colspan='2'>this build of the plug-in lists no folders</td></tr>";
+    body.innerHTML = "<tr><td class='missing' colspan='4'>this build of the plug-in lists no folders</td></tr>";
     return [];
   }
   var nodes = listing();
@@ -144,8 +163,16 @@ function showListing() {
     var kind = document.createElement("td");
     kind.className = "kind";
     kind.textContent = node.isDir ? "folder" : "file";
+    var size = document.createElement("td");
+    size.className = "size";
+    size.textContent = sizeText(node);
+    var modified = document.createElement("td");
+    modified.className = "modified";
+    modified.textContent = modifiedText(node);
     row.appendChild(name);
     row.appendChild(kind);
+    row.appendChild(size);
+    row.appendChild(modified);
     row.onclick = function () { select(node); };
     row.ondblclick = function () {
       if (node.isDir) openFolder(node.path);
@@ -155,7 +182,7 @@ function showListing() {
   });
   if (nodes.length === 0) {
     var empty = document.createElement("tr");
-    empty.innerHTML = "<td class='missing' colspan='2'>no entries</td>";
+    empty.innerHTML = "<td class='missing' colspan='4'>no entries</td>";
     body.appendChild(empty);
   }
   return nodes;
@@ -432,6 +459,23 @@ function tour(scratch) {
     check("writeBase64ToFile stored a picture", fio.openNode(at("dot.png")).exists);
   });
 
+  step("Sizes, dates and the last error", [], function () {
+    var todo = fio.openNode(at("notes/todo.txt"));
+    // The writer put a byte order mark in front of the UTF-8 text.
+    var bytes = 3 + unescape(encodeURIComponent(fio.readTextFile(todo))).length;
+    check("size is the note's bytes: " + todo.size, todo.size === bytes);
+    check("a folder's size is 0", fio.openNode(at("notes")).size === 0);
+    check("lastModified is today: " + new Date(todo.lastModified).toISOString(),
+          Math.abs(Date.now() - todo.lastModified) < 24 * 3600 * 1000);
+    var missing = fio.openNode(at("missing.txt"));
+    check("a missing file has size -1", missing.size === -1 && missing.lastModified === -1);
+    var thrown = throws(function () { fio.readTextFile(missing); });
+    check("reading it throws, and lastError tells why: " + fio.lastError, thrown &&
+          fio.lastError === "readTextFile: File " + missing.path + " does not exists");
+    fio.readTextFile(todo);
+    check("a call that succeeds empties lastError", fio.lastError === "");
+  });
+
   step("Open nodes by name: append and clone", ["node.append", "node.clone"], function () {
     var notes = fio.openNode(at("notes"));
     var todo = notes.clone();
@@ -591,6 +635,25 @@ function backgroundTour(scratch, finished) {
   });
 }
 
+/**
+ * The picture of docs/demo.png: the folder that tools/demo.sh laid out with
+ * fixed names, sizes and dates, its note open, and one failed action in the
+ * log to show the plug-in's message.
+ * @param {string} folder
+ */
+function scene(folder) {
+  var fio = plugin();
+  var sep = separator();
+  openFolder(folder);
+  readNote(folder + sep + "notes" + sep + "todo.txt");
+  select(fio.openNode(folder + sep + "notes"));
+  input("target").value = "notes-copy";
+  input("new-folder").value = "notes";
+  element("make-folder").click();
+  input("new-folder").value = "";
+  harness.check("the scene shows its folder", listing().length > 0, folder);
+}
+
 window.addEventListener("load", function () {
   var fio = plugin();
   var info = element("plugin-info");
@@ -603,6 +666,12 @@ window.addEventListener("load", function () {
   }
   info.textContent = found.name + " \u2014 " + found.description + " (" + found.filename + ")";
   wireUp();
+  var shown = queryParameter("scene");
+  if (shown) {
+    scene(shown);
+    harness.done();
+    return;
+  }
   var scratch = queryParameter("tmp");
   input("note-path").value = (scratch || fio.getDefaultDir("datapath").path) + separator() + "note.txt";
   if (scratch && queryParameter("tour") !== "no") {

@@ -1,4 +1,4 @@
-// A node's seven properties as script reads them: the four file-system tests
+// A node's properties as script reads them: the four file-system tests
 // against real files, the parent chain, and the failures the browser can
 // cause.
 #include <filesystem>
@@ -208,13 +208,13 @@ TEST_F(NodeProperties, RootsAndNodesBelowThemAreTheirOwnParents) {
   }
 }
 
-TEST_F(NodeProperties, OnlyTheSevenNamesAreProperties) {
+TEST_F(NodeProperties, OnlyItsNinePropertyNamesAreProperties) {
   const Value node = Node(dir.file("x"));
-  for (const char* name :
-       {"path", "leafName", "parent", "exists", "isDir", "isWritable", "isReadable"}) {
+  for (const char* name : {"path", "leafName", "parent", "exists", "isDir", "isWritable",
+                           "isReadable", "size", "lastModified"}) {
     EXPECT_TRUE(testhost::HasProperty(node, name)) << name;
   }
-  for (const char* name : {"Path", "leafname", "size", "next", "append", ""}) {
+  for (const char* name : {"Path", "leafname", "Size", "lastmodified", "next", "append", ""}) {
     EXPECT_FALSE(testhost::HasProperty(node, name)) << name;
     const Outcome read = testhost::GetRaw(node, name);
     EXPECT_TRUE(read.ok && read.value.isVoid()) << name;
