@@ -48,10 +48,16 @@ sudo=""
 if [ "$user" -eq 1 ]; then
   folder=$HOME/.mozilla/plugins
   if [ "$uninstall" -eq 1 ]; then
+    if [ ! -e "$folder/npostrel.so" ]; then
+      echo "Nothing to remove: $folder/npostrel.so is not installed"
+      exit 0
+    fi
     rm -f "$folder/npostrel.so"
+    echo "Removed $folder/npostrel.so"
     # The folders go only when nothing else of the user's lives in them.
-    rmdir "$folder" "$HOME/.mozilla" 2>/dev/null || true
-    echo "Removed npostrel.so from $folder"
+    for emptied in "$folder" "$HOME/.mozilla"; do
+      rmdir "$emptied" 2>/dev/null && echo "Removed the emptied folder $emptied"
+    done
     exit 0
   fi
   if [ -z "$plugin" ]; then
@@ -71,6 +77,10 @@ if [ "$user" -eq 1 ]; then
 fi
 
 if [ "$uninstall" -eq 1 ]; then
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    echo "Nothing to remove: the package $package is not installed"
+    exit 0
+  fi
   $sudo apt-get remove -y -q "$package"
   exit 0
 fi

@@ -5,6 +5,8 @@
 # The browser sees only PLUGIN (MOZ_PLUGIN_PATH, and a fresh HOME so that no
 # per-user plug-in folder is scanned). PLUGIN "-" hands it none: it then finds
 # plug-ins by its own search, in the MOZ_PLUGIN_PATH and HOME of the caller.
+# Either way a copy that a package installed in a system folder is hidden
+# from it (installed_plugins.sh), where the system allows that.
 # The page receives a writable scratch folder as its query parameter "tmp", a
 # second one on a memory file system as "mem" (where there is one: a copy
 # between the two moves its bytes) and the browser's HOME as "home"; a script PAGE's name with .setup.sh in place of
@@ -21,6 +23,10 @@ if [ $# -lt 3 ]; then
 fi
 browser=$1 plugin=$2 page=$3
 shift 3
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=installed_plugins.sh
+. "$here/installed_plugins.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvane-browser.XXXXXX") || exit 2
 memory=""
@@ -40,7 +46,7 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 mkdir -p "$work/plugins" "$work/home" "$work/cache" "$work/config" "$work/data" "$work/scratch" \
-  "$work/no-media"
+  "$work/no-media" "$work/empty"
 mkdir -m 700 "$work/runtime"
 home=$work/home
 search=(MOZ_PLUGIN_PATH="$work/plugins" HOME="$home")
@@ -94,9 +100,19 @@ start_xvfb() {
 display=${CORVANE_PAGE_DISPLAY:-}
 [ -n "$display" ] || start_xvfb
 
+hide=()
+mapfile -t installed < <(corvane_installed_plugin_folders)
+if [ ${#installed[@]} -gt 0 ]; then
+  if corvane_can_hide_folders; then
+    hide=(corvane_run_hiding "$work/empty" "${installed[@]}" --)
+  else
+    echo "note: the browser also sees the plug-in installed in ${installed[*]}" >&2
+  fi
+fi
+
 # The engine starts GStreamer on its first page; an empty media plug-in folder
 # spares the scan of every installed media plug-in (about 0.3 s a page).
-"${in_private_etc[@]}" env -u MOZ_PLUGIN_PATH DISPLAY="$display" QT_QPA_PLATFORM=xcb "${search[@]}" \
+"${hide[@]}" "${in_private_etc[@]}" env -u MOZ_PLUGIN_PATH DISPLAY="$display" QT_QPA_PLATFORM=xcb "${search[@]}" \
   GST_PLUGIN_SYSTEM_PATH_1_0="$work/no-media" GST_PLUGIN_PATH_1_0="$work/no-media" \
   TMPDIR="$work" \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" \

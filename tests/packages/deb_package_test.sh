@@ -3,8 +3,15 @@
 # build's install rules, its control fields, its files, and, unpacked into a
 # scratch root, found by the real browser's own plug-in search.
 #   deb_package_test.sh CPACK BUILD VERSION RUN_PAGE BROWSER PAGE
+#   An installed copy of the package (or any other in the system's plug-in
+#   folders) is hidden from the browser where the system allows it, and the
+#   test says so; where it does not, the browser's view after the removal is
+#   not checked.
 set -euo pipefail
 cpack=$1 build=$2 version=$3 run_page=$4 browser=$5 page=$6
+# shellcheck source=../browser/installed_plugins.sh
+. "$(dirname "$run_page")/installed_plugins.sh"
+corvane_installed_note
 package="browser-plugin-corvane"
 plugins=usr/lib/mozilla/plugins
 
@@ -42,11 +49,21 @@ grep -q 'application/x-corvane-plugin' <<<"$description" || fail "Description la
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort >"$scratch/files"
 cat >"$scratch/expected" <<LIST
 ./$plugins/npostrel.so
+./usr/share/doc/$package/CHANGELOG.md
+./usr/share/doc/$package/changelog.gz
+./usr/share/doc/$package/copyright
 ./usr/share/doc/$package/corvane.d.ts
 ./usr/share/doc/$package/install.md
 ./usr/share/doc/$package/script-api.md
 LIST
 diff -u "$scratch/expected" "$scratch/files" || fail "the package holds other files"
+
+# What Debian's policy asks of a package, as its checker reads it.
+lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian finds errors"; }
+cat "$scratch/lintian.log"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/doc/$package/changelog.gz" | gzip -dc |
+  head -n 1 | grep -qF "$package ($version)" || fail "the Debian changelog is not of release $version"
 
 dpkg-deb -x "$deb" "$scratch/root"
 readelf -h "$scratch/root/$plugins/npostrel.so" | grep -q 'Type:[[:space:]]*DYN' ||
@@ -58,6 +75,10 @@ mkdir "$scratch/home"
 MOZ_PLUGIN_PATH=$scratch/root/$plugins HOME=$scratch/home "$run_page" "$browser" - "$page" expect=found ||
   fail "the browser did not find the unpacked plug-in"
 rm -rf "${scratch:?}/root"
+if [ -n "$(corvane_installed_plugins)" ] && ! corvane_can_hide_folders; then
+  echo "passed (the browser's view after the removal is not checked: it sees the installed copy)"
+  exit 0
+fi
 MOZ_PLUGIN_PATH=$scratch/root/$plugins HOME=$scratch/home "$run_page" "$browser" - "$page" expect=absent ||
   fail "the browser found a plug-in after the unpacked tree was removed"
 echo "passed"
