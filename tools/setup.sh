@@ -5,25 +5,48 @@
 # again: it only asks apt or npm when something is missing.
 #   tools/setup.sh            everything (native, Windows cross builds, Wine, real browser,
 #                             checks, TypeScript)
-#   tools/setup.sh demo       only what the demo needs
-#   tools/setup.sh native     only what the Linux plug-in's build needs
+#   tools/setup.sh GROUP...   only those groups:
+#     native      the Linux plug-in's build and its unit tests
+#     browser     the real browser (QtWebKit) and its private X server
+#     memcheck    valgrind
+#     lint        clang-format-16 (the code's style) and lintian (the Debian package)
+#     typescript  Node.js and the pinned TypeScript compiler
+#     fuzz        clang-16 and libFuzzer
+#     windows     the mingw-w64 cross compilers, Wine, and wixl for the MSI packages
+#     demo        native and browser: what tools/demo.sh needs
+# tools/test.sh asks for the groups of the presets it runs.
 set -euo pipefail
 
 # dpkg-dev and file: cpack's Debian package finds the library's dependencies with them.
 native=(g++ cmake ninja-build googletest libboost-dev pkg-config dpkg-dev file)
 browser=(libqt5webkit5-dev xvfb xauth)
-windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386)
-# Fuzzers, the memory checker and the packages' builders.
-checks=(clang-16 libfuzzer-16-dev valgrind wixl msitools)
+memcheck=(valgrind)
+lint=(clang-format-16 lintian)
+fuzz=(clang-16 libfuzzer-16-dev)
+windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 wixl msitools)
 
-case "${1:-all}" in
-  native) want=("${native[@]}") ;;
-  demo) want=("${native[@]}" "${browser[@]}") ;;
-  *) want=("${native[@]}" "${browser[@]}" "${windows[@]}" "${checks[@]}") ;;
-esac
-
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(native browser memcheck lint typescript fuzz windows)
+want=()
 typescript=0
-[ "${1:-all}" = all ] && typescript=1
+for group in "${groups[@]}"; do
+  case "$group" in
+    native) want+=("${native[@]}") ;;
+    browser) want+=("${browser[@]}") ;;
+    memcheck) want+=("${memcheck[@]}") ;;
+    lint) want+=("${lint[@]}") ;;
+    fuzz) want+=("${fuzz[@]}") ;;
+    windows) want+=("${windows[@]}") ;;
+    demo) want+=("${native[@]}" "${browser[@]}") ;;
+    typescript) typescript=1 ;;
+    all) want+=("${native[@]}" "${browser[@]}" "${memcheck[@]}" "${lint[@]}" "${fuzz[@]}" "${windows[@]}")
+      typescript=1 ;;
+    *)
+      sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for p in "${want[@]}"; do
@@ -37,6 +60,7 @@ fi
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 if [ ${#missing[@]} -gt 0 ]; then
+  mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
   if printf '%s\n' "${missing[@]}" | grep -q ':i386$'; then
     $sudo dpkg --add-architecture i386
   fi

@@ -4,6 +4,7 @@
 // that the format takes (cut at its NUL, as a C string is).
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -41,11 +42,31 @@ struct Files {
   std::string log, out, err;
 };
 
+// The folder CTest names (in the build folder), or else one of our own in the
+// temporary folder that goes when the run ends: a fuzzer runs thousands of
+// times a day, and its folders must not pile up there.
+std::string ScratchFolder() {
+  if (const char* named = std::getenv("CORVANE_FUZZ_SCRATCH")) {
+    mkdir(named, 0700);
+    return named;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                        "/corvane-log-fuzz-XXXXXX";
+  Check(mkdtemp(&pattern[0]) != nullptr);
+  static std::string made;
+  made = pattern;
+  std::atexit([] {
+    for (const char* name : {"/corvane.log", "/stdout", "/stderr"}) unlink((made + name).c_str());
+    rmdir(made.c_str());
+  });
+  return pattern;
+}
+
 const Files& Scratch() {
   static const Files files = [] {
-    char pattern[] = "/tmp/corvane-log-fuzz-XXXXXX";
     Files f;
-    f.folder = mkdtemp(pattern);
+    f.folder = ScratchFolder();
     f.log = f.folder + "/corvane.log";
     f.out = f.folder + "/stdout";
     f.err = f.folder + "/stderr";
