@@ -8,16 +8,20 @@
 #   tools/install.sh --uninstall          removes that package
 #   --plugin FILE                         installs FILE (a built npostrel.so) instead
 #                                         of building one (--user only)
-# Builds go to build/linux; CORVANE_INSTALL_BUILD=DIR names another folder.
+# Builds go to build/package, a build of the plug-ins alone (no tests, no
+# benchmarks); CORVANE_INSTALL_BUILD=DIR names another folder, configured as
+# it is.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${CORVANE_INSTALL_BUILD:-$root/build/linux}
+build=${CORVANE_INSTALL_BUILD:-$root/build/package}
+configure=()
+[ -n "${CORVANE_INSTALL_BUILD:-}" ] || configure=(-DCORVANE_TESTS=OFF)
 package="browser-plugin-corvane"
 user=0 uninstall=0 plugin=""
 
 usage() {
-  sed -n '2,11s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+  sed -n '2,13s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
   exit 2
 }
 
@@ -38,7 +42,7 @@ done
 
 build_plugin() {
   "$root/tools/setup.sh" native
-  cmake --preset linux -S "$root" -B "$build" --log-level=WARNING >/dev/null
+  cmake --preset linux -S "$root" -B "$build" "${configure[@]}" --log-level=WARNING >/dev/null
   cmake --build "$build" --target npostrel
 }
 
