@@ -112,27 +112,33 @@ bool ScriptablePluginObjectBase::_Invoke(NPObject* npobj, NPIdentifier name, con
 }
 bool ScriptablePluginObjectBase::_InvokeDefault(NPObject* npobj, const NPVariant* args,
                                                 uint32_t argCount, NPVariant* result) {
-  return ScriptCallback(npobj, ScriptCall::method, [&] { return Self(npobj)->InvokeDefault(args, argCount, result); });
+  return ScriptCallback(npobj, ScriptCall::method,
+                        [&] { return Self(npobj)->InvokeDefault(args, argCount, result); });
 }
 bool ScriptablePluginObjectBase::_HasProperty(NPObject* npobj, NPIdentifier name) {
   return Callback(npobj, [&] { return Self(npobj)->HasProperty(name); });
 }
 bool ScriptablePluginObjectBase::_GetProperty(NPObject* npobj, NPIdentifier name,
                                               NPVariant* result) {
-  return ScriptCallback(npobj, ScriptCall::property, [&] { return Self(npobj)->GetProperty(name, result); });
+  return ScriptCallback(npobj, ScriptCall::property,
+                        [&] { return Self(npobj)->GetProperty(name, result); });
 }
 bool ScriptablePluginObjectBase::_SetProperty(NPObject* npobj, NPIdentifier name,
                                               const NPVariant* value) {
-  return ScriptCallback(npobj, ScriptCall::property, [&] { return Self(npobj)->SetProperty(name, value); });
+  return ScriptCallback(npobj, ScriptCall::property,
+                        [&] { return Self(npobj)->SetProperty(name, value); });
 }
 bool ScriptablePluginObjectBase::_RemoveProperty(NPObject* npobj, NPIdentifier name) {
-  return ScriptCallback(npobj, ScriptCall::property, [&] { return Self(npobj)->RemoveProperty(name); });
+  return ScriptCallback(npobj, ScriptCall::property,
+                        [&] { return Self(npobj)->RemoveProperty(name); });
 }
 bool ScriptablePluginObjectBase::_Enumerate(NPObject* npobj, NPIdentifier** value,
                                             uint32_t* count) {
-  return ScriptCallback(npobj, ScriptCall::property, [&] { return Self(npobj)->Enumerate(value, count); });
+  return ScriptCallback(npobj, ScriptCall::property,
+                        [&] { return Self(npobj)->Enumerate(value, count); });
 }
 bool ScriptablePluginObjectBase::_Construct(NPObject* npobj, const NPVariant* args,
                                             uint32_t argCount, NPVariant* result) {
-  return ScriptCallback(npobj, ScriptCall::method, [&] { return Self(npobj)->Construct(args, argCount, result); });
+  return ScriptCallback(npobj, ScriptCall::method,
+                        [&] { return Self(npobj)->Construct(args, argCount, result); });
 }

@@ -68,9 +68,9 @@ std::optional<EntryFacts> ReadEntryFacts(const std::string& path) {
   CloseHandle(handle);
   if (!information) return std::nullopt;
   const bool directory = (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  const std::int64_t size =
-      directory ? 0
-                : (static_cast<std::int64_t>(information->nFileSizeHigh) << 32) |
-                      information->nFileSizeLow;
+  const std::int64_t size = directory
+                                ? 0
+                                : (static_cast<std::int64_t>(information->nFileSizeHigh) << 32) |
+                                      information->nFileSizeLow;
   return EntryFacts{size, MillisecondsSince1970(information->ftLastWriteTime)};
 }

@@ -33,8 +33,10 @@ const std::map<std::string, long> kValues = {
 #else
 const char* const kColumn = "Linux";
 const std::map<std::string, long> kValues = {
-    {"EPERM", EPERM},   {"ENOENT", ENOENT}, {"EIO", EIO},       {"EACCES", EACCES},
-    {"EEXIST", EEXIST}, {"ENOTDIR", ENOTDIR}, {"EINVAL", EINVAL}, {"ENOSPC", ENOSPC},
+    {"EPERM", EPERM},   {"ENOENT", ENOENT},
+    {"EIO", EIO},       {"EACCES", EACCES},
+    {"EEXIST", EEXIST}, {"ENOTDIR", ENOTDIR},
+    {"EINVAL", EINVAL}, {"ENOSPC", ENOSPC},
     {"EROFS", EROFS},   {"ENAMETOOLONG", ENAMETOOLONG},
 };
 #endif

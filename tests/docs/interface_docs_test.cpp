@@ -43,12 +43,11 @@ const ScriptClass kNode = {
     {"path", "leafName", "parent", "exists", "isDir", "isWritable", "isReadable", "size",
      "lastModified"}};
 const ScriptClass kIterator = {"iterator", "### Iterators", {"CorvaneNodeIterator"}, {"next"}, {}};
-const ScriptClass kOperation = {
-    "background operation",
-    "### Background operations",
-    {"CorvaneOperation"},
-    {"cancel"},
-    {"done", "filesDone", "bytesDone", "filesTotal", "bytesTotal"}};
+const ScriptClass kOperation = {"background operation",
+                                "### Background operations",
+                                {"CorvaneOperation"},
+                                {"cancel"},
+                                {"done", "filesDone", "bytesDone", "filesTotal", "bytesTotal"}};
 const ScriptClass kBridgeRoot = {
     "command-bridge root object",
     "## Command bridge",
@@ -65,7 +64,9 @@ std::string ReadFile(std::string path) {
   return text;
 }
 
-std::string Document(const char* name) { return ReadFile(std::string(CORVANE_DOCS_DIR) + "/" + name); }
+std::string Document(const char* name) {
+  return ReadFile(std::string(CORVANE_DOCS_DIR) + "/" + name);
+}
 
 struct Members {
   Names methods;
@@ -169,21 +170,31 @@ void ExpectCovered(const ScriptClass& c, const Value& object, const Names& candi
 
 class InterfaceDocs : public testhost::Scenario {};
 
+bool IsBridge() {
+  return std::string(testhost::MimeTypeUnderTest()) == "application/x-corvane-si-plugin";
+}
+
+// The search for members is only as good as its candidates: the names of
+// this plug-in's members must be among them, those of the other's not.
 TEST_F(InterfaceDocs, TheLibraryCarriesTheNamesItOffers) {
   const Names candidates = CandidateNames();
-  for (const char* name : {"openNode", "initServer", "lastModified", "next"}) {
-    const bool expected = std::string(name) == "initServer"
-                              ? std::string(testhost::MimeTypeUnderTest()) ==
-                                    "application/x-corvane-si-plugin"
-                              : std::string(testhost::MimeTypeUnderTest()) ==
-                                    "application/x-corvane-plugin";
-    EXPECT_EQ(candidates.count(name) > 0, expected) << name;
-  }
+  struct Case {
+    const char* name;
+    bool bridge;
+  };
+  const Case cases[] = {
+      {"openNode", false},
+      {"lastModified", false},
+      {"initServer", true},
+      {"browserProcessId", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(candidates.count(c.name) > 0, c.bridge == IsBridge()) << c.name;
 }
 
 TEST_F(InterfaceDocs, CoverExactlyTheMembersThePlugInOffers) {
   const Names candidates = CandidateNames();
-  if (std::string(testhost::MimeTypeUnderTest()) == "application/x-corvane-si-plugin") {
+  if (IsBridge()) {
     ExpectCovered(kBridgeRoot, root, candidates);
     return;
   }
@@ -194,7 +205,8 @@ TEST_F(InterfaceDocs, CoverExactlyTheMembersThePlugInOffers) {
   const Value operation = Call(missing, "removeAsync").value;
   const ScriptClass* classes[] = {&kFileAccessRoot, &kNode, &kIterator, &kOperation};
   const Value* objects[] = {&root, &node, &iterator, &operation};
-  for (size_t i = 0; i < std::size(classes); ++i) ExpectCovered(*classes[i], *objects[i], candidates);
+  for (size_t i = 0; i < std::size(classes); ++i)
+    ExpectCovered(*classes[i], *objects[i], candidates);
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ TEST_F(LastError, TellsTheLastCallOfRootNodesAndIterators) {
       {"iterator method succeeding", [&] { return Call(iterator, "next"); }, true, ""},
       {"a node-like object whose path is no string",
        [&] {
-         return Call(root, "readTextFile",
-                     {hostObject({{"exists", Value(true)}, {"path", Value(5)},
-                                  {"isDir", Value(false)}})});
+         return Call(
+             root, "readTextFile",
+             {hostObject({{"exists", Value(true)}, {"path", Value(5)}, {"isDir", Value(false)}})});
        },
        false, "Could not get property path"},
       {"node method succeeding", [&] { return Call(file, "clone"); }, true, ""},

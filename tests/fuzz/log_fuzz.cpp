@@ -51,8 +51,8 @@ std::string ScratchFolder() {
     return named;
   }
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/corvane-log-fuzz-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/corvane-log-fuzz-XXXXXX";
   Check(mkdtemp(&pattern[0]) != nullptr);
   static std::string made;
   made = pattern;

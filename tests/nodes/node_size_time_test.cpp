@@ -71,12 +71,9 @@ TEST_F(NodeSizeAndTime, AnswerForFilesFoldersAndMissingPaths) {
     double lastModified;
   };
   const Case cases[] = {
-      {"twelve.txt", 12, kEarlyMs},
-      {"empty", 0, kLateMs},
-      {"folder", 0, kLateMs},
-      {"\xc3\xa9t\xc3\xa9.txt", 2, kEarlyMs},
-      {"missing", -1, -1},
-      {std::string("twelve.txt\0tail", 15), -1, -1},
+      {"twelve.txt", 12, kEarlyMs}, {"empty", 0, kLateMs},
+      {"folder", 0, kLateMs},       {"\xc3\xa9t\xc3\xa9.txt", 2, kEarlyMs},
+      {"missing", -1, -1},          {std::string("twelve.txt\0tail", 15), -1, -1},
   };
   for (const Case& c : cases) {
     const Value node = Node(dir.file(c.name));
