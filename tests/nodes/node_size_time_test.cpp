@@ -104,7 +104,17 @@ TEST_F(NodeSizeAndTime, SizePastFourGibibytesKeepsItsValue) {
   EXPECT_EQ(Number(Node(dir.file("large")), "size"), size);
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+// A bare drive names the drive's root folder, which the system opens only
+// with its separator.
+TEST_F(NodeSizeAndTime, ADrivesRootIsAFolder) {
+  const std::string drive = dir.path().substr(0, 2);
+  ASSERT_EQ(drive[1], ':') << dir.path();
+  const Value driveRoot = Node(drive);
+  EXPECT_EQ(Number(driveRoot, "size"), 0) << drive;
+  EXPECT_GT(Number(driveRoot, "lastModified"), 0) << drive;
+}
+#else
 TEST_F(NodeSizeAndTime, FollowLinksAsExistsDoes) {
   WriteWholeFile(dir.file("target"), "seven b");
   SetModified(dir.file("target"), kEarlyMs);
