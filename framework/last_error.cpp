@@ -42,14 +42,9 @@ ScriptCall::ScriptCall(NPP npp, Kind kind) noexcept
   t_call.message.clear();
 }
 
-ScriptCall::~ScriptCall() {
-  if (!m_finished) Finish(false);
-  --t_call.depth;
-}
+ScriptCall::~ScriptCall() { --t_call.depth; }
 
 bool ScriptCall::Finish(bool answer) noexcept {
-  if (m_finished) return answer;
-  m_finished = true;
   // An instance that ended during the call has no record left to keep.
   if (!m_outermost || !CallerInstanceAlive()) return answer;
   if (t_call.raised || !answer) {

@@ -23,13 +23,12 @@ class ScriptCall {
   ScriptCall(const ScriptCall&) = delete;
   ScriptCall& operator=(const ScriptCall&) = delete;
 
-  // Records the call's outcome and passes its answer on.
+  // Records the call's outcome, once, and passes its answer on.
   bool Finish(bool answer) noexcept;
 
  private:
   bool m_outermost;
   Kind m_kind;
-  bool m_finished = false;
 };
 
 // A message that the running call raises as a script exception; the last one
