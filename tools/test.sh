@@ -50,7 +50,7 @@ mkdir -p "$TMPDIR"
 
 # Copies of the plug-in already installed stay where they are: the real-browser
 # tests hide them from the browser (tests/browser/installed_plugins.sh).
-# shellcheck source=../tests/browser/installed_plugins.sh
+# shellcheck source=tests/browser/installed_plugins.sh
 . "$root/tests/browser/installed_plugins.sh"
 for copy in $(corvane_installed_plugins) $(corvane_installed_plugins "$HOME/.mozilla/plugins"); do
   echo "note: a Corvane plug-in is installed at $copy; the tests leave it alone and do not use it"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by run_page.sh and the package tests. The real browser's own search
 # looks in the user's ~/.mozilla/plugins, in MOZ_PLUGIN_PATH and in the
 # system's plug-in folders below (the ones QtWebKit 5.212 names), where the

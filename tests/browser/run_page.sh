@@ -25,7 +25,7 @@ browser=$1 plugin=$2 page=$3
 shift 3
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck source=installed_plugins.sh
+# shellcheck source=tests/browser/installed_plugins.sh
 . "$here/installed_plugins.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvane-browser.XXXXXX") || exit 2

@@ -9,7 +9,7 @@
 #   not checked.
 set -euo pipefail
 cpack=$1 build=$2 version=$3 run_page=$4 browser=$5 page=$6
-# shellcheck source=../browser/installed_plugins.sh
+# shellcheck source=tests/browser/installed_plugins.sh
 . "$(dirname "$run_page")/installed_plugins.sh"
 corvane_installed_note
 package="browser-plugin-corvane"

@@ -17,7 +17,7 @@ fail() {
 mkdir "$scratch/system" "$scratch/home"
 cp "$plugin" "$scratch/system/npostrel.so"
 export CORVANE_SYSTEM_PLUGIN_FOLDERS=$scratch/system
-# shellcheck source=../browser/installed_plugins.sh
+# shellcheck source=tests/browser/installed_plugins.sh
 . "$(dirname "$run_page")/installed_plugins.sh"
 
 [ "$(corvane_installed_plugins)" = "$scratch/system/npostrel.so" ] ||

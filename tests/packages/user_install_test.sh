@@ -8,7 +8,7 @@
 # touched: HOME is a scratch folder.
 set -euo pipefail
 source=$1 plugin=$2 run_page=$3 browser=$4 page=$5
-# shellcheck source=../browser/installed_plugins.sh
+# shellcheck source=tests/browser/installed_plugins.sh
 . "$(dirname "$run_page")/installed_plugins.sh"
 corvane_installed_note
 [ ! -e "$HOME/.mozilla/plugins/npostrel.so" ] ||
