@@ -9,7 +9,8 @@
 #     native      the Linux plug-in's build and its unit tests
 #     browser     the real browser (QtWebKit) and its private X server
 #     memcheck    valgrind
-#     lint        clang-format-16 (the code's style) and lintian (the Debian package)
+#     style       clang-format-16, which checks the code's style
+#     debian      lintian, which checks the Debian package
 #     typescript  Node.js and the pinned TypeScript compiler
 #     fuzz        clang-16 and libFuzzer
 #     windows     the mingw-w64 cross compilers, Wine, and wixl for the MSI packages
@@ -21,12 +22,13 @@ set -euo pipefail
 native=(g++ cmake ninja-build googletest libboost-dev pkg-config dpkg-dev file)
 browser=(libqt5webkit5-dev xvfb xauth)
 memcheck=(valgrind)
-lint=(clang-format-16 lintian)
+style=(clang-format-16)
+debian=(lintian)
 fuzz=(clang-16 libfuzzer-16-dev)
 windows=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386 wixl msitools)
 
 groups=("$@")
-[ ${#groups[@]} -gt 0 ] || groups=(native browser memcheck lint typescript fuzz windows)
+[ ${#groups[@]} -gt 0 ] || groups=(all)
 want=()
 typescript=0
 for group in "${groups[@]}"; do
@@ -34,15 +36,19 @@ for group in "${groups[@]}"; do
     native) want+=("${native[@]}") ;;
     browser) want+=("${browser[@]}") ;;
     memcheck) want+=("${memcheck[@]}") ;;
-    lint) want+=("${lint[@]}") ;;
+    style) want+=("${style[@]}") ;;
+    debian) want+=("${debian[@]}") ;;
     fuzz) want+=("${fuzz[@]}") ;;
     windows) want+=("${windows[@]}") ;;
     demo) want+=("${native[@]}" "${browser[@]}") ;;
     typescript) typescript=1 ;;
-    all) want+=("${native[@]}" "${browser[@]}" "${memcheck[@]}" "${lint[@]}" "${fuzz[@]}" "${windows[@]}")
-      typescript=1 ;;
+    all)
+      want+=("${native[@]}" "${browser[@]}" "${memcheck[@]}" "${style[@]}" "${debian[@]}"
+        "${fuzz[@]}" "${windows[@]}")
+      typescript=1
+      ;;
     *)
-      sed -n '2,17s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
+      sed -n '2,18s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
       exit 2
       ;;
   esac

@@ -25,10 +25,10 @@ presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(linux linux-asan linux-tsan macos-entry linux-fuzz win32 win64)
 
 # The package groups of tools/setup.sh that each preset needs.
-groups=(native lint)
+groups=(native style)
 for preset in "${presets[@]}"; do
   case "$preset" in
-    linux) groups+=(browser memcheck typescript) ;;
+    linux) groups+=(browser memcheck debian typescript) ;;
     linux-fuzz) groups+=(fuzz) ;;
     win32 | win64) groups+=(windows) ;;
   esac
