@@ -7,8 +7,8 @@
 # installed copy could stand in for the one under test. The browser therefore
 # runs with such folders hidden behind empty ones, in a private mount
 # namespace, where the system allows one.
-# CORVANE_SYSTEM_PLUGIN_FOLDERS (separated by ":") stands in for the list in
-# the test of the hiding itself.
+# CORVANE_SYSTEM_PLUGIN_FOLDERS (separated by ":") adds folders to the list,
+# for the test of the hiding itself.
 corvane_system_plugin_folders=(
   /usr/lib/browser/plugins /usr/local/lib/mozilla/plugins /usr/lib/firefox/plugins
   /usr/lib64/browser-plugins /usr/lib/browser-plugins /usr/lib/mozilla/plugins
@@ -18,7 +18,8 @@ corvane_system_plugin_folders=(
   /usr/lib/nsbrowser/plugins /usr/lib64/nsbrowser/plugins
 )
 if [ -n "${CORVANE_SYSTEM_PLUGIN_FOLDERS:-}" ]; then
-  IFS=: read -r -a corvane_system_plugin_folders <<<"$CORVANE_SYSTEM_PLUGIN_FOLDERS"
+  IFS=: read -r -a corvane_added_plugin_folders <<<"$CORVANE_SYSTEM_PLUGIN_FOLDERS"
+  corvane_system_plugin_folders+=("${corvane_added_plugin_folders[@]}")
 fi
 
 # The files of the folders given (system folders when none) that declare the

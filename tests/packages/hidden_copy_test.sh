@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser runs with installed copies of the plug-in hidden from it
-# (tests/browser/installed_plugins.sh). A scratch folder stands in for a
-# system plug-in folder that holds a copy, and the browser is pointed at it
+# (tests/browser/installed_plugins.sh). A scratch folder joins the system's
+# plug-in folders and holds a copy, and the browser is pointed at it
 # through MOZ_PLUGIN_PATH: hidden, the copy is not found; where the system
 # allows no private mount namespace, the browser finds it and the run says so.
 #   hidden_copy_test.sh PLUGIN RUN_PAGE BROWSER PAGE
@@ -20,7 +20,7 @@ export CORVANE_SYSTEM_PLUGIN_FOLDERS=$scratch/system
 # shellcheck source=tests/browser/installed_plugins.sh
 . "$(dirname "$run_page")/installed_plugins.sh"
 
-[ "$(corvane_installed_plugins)" = "$scratch/system/npostrel.so" ] ||
+corvane_installed_plugins | grep -qxF "$scratch/system/npostrel.so" ||
   fail "the installed copy was not seen: $(corvane_installed_plugins)"
 if corvane_can_hide_folders; then
   expect=absent
