@@ -1,11 +1,12 @@
 // How soon a cancel lands: copyToAsync of one large file (4 GiB; the quick
-// run 64 MiB), from memory to disk so that its bytes move, is cancelled once
-// a part has been copied, and the time from cancel() to the callback on the
-// page's thread is taken. The walk looks at the request once per step of its
-// byte copy and then removes the part of the file it wrote, so the least a
-// cancel can take is one such step and the removal of as many bytes: the
-// baseline is the kernel's copy of one step's bytes and the unlink of a file
-// as large as the part, made while the same background copy runs beside it.
+// run 1 GiB, of which it copies only 8 MiB), from memory to disk so that its
+// bytes move, is cancelled once a part has been copied, and the time from
+// cancel() to the callback on the page's thread is taken. The walk looks at
+// the request once per step of its byte copy and then removes the part of the
+// file it wrote, so the least a cancel can take is one such step and the
+// removal of as many bytes: the baseline is the kernel's copy of one step's
+// bytes and the unlink of a file as large as the part, made while the same
+// background copy runs beside it.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,11 +106,14 @@ void AddCancelCases(Cases& cases, const Context& ctx) {
   state->stepTarget = ctx.dir + "/step-copy";
   state->partSource = memory + "/" + name + "-part";
   state->partTarget = ctx.dir + "/part-copy";
-  const uint64_t size = ctx.quick ? uint64_t(64) << 20 : uint64_t(4) << 30;
-  state->startedBytes = size / 8;
+  // The quick run copies as little, but from a file so much larger than the
+  // part that the copy cannot end before the cancel reaches it, however
+  // slowly a loaded machine lets the page's thread look at its progress.
+  const uint64_t size = uint64_t(ctx.quick ? 1 : 4) << 30;
+  state->startedBytes = ctx.quick ? uint64_t(8) << 20 : size / 8;
   Case c;
-  c.name = ctx.quick ? "copyToAsync cancel, 8 of 64 MiB copied (quick), against one step and the "
-                       "unlink of 8 MiB"
+  c.name = ctx.quick ? "copyToAsync cancel, 8 MiB of 1 GiB copied (quick), against one step and "
+                       "the unlink of 8 MiB"
                      : "copyToAsync cancel, 512 MiB of 4 GiB copied, against one step and the "
                        "unlink of 512 MiB";
   c.unit = "cancels";
