@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fileaccess/corvane_file_io.h"
@@ -20,11 +21,15 @@ namespace {
 bool ListDirectory(const std::string& path, const NamePattern& pattern,
                    std::vector<std::string>* paths) {
   const Directory directory = Directory::Open(path, Directory::FinalLink::Follow);
-  std::vector<DirectoryEntry> entries;
-  if (!directory.isOpen() || !directory.List(&entries)) return false;
-  *paths = ListedPaths(
-      path, entries, pattern, NativePathStyle().separator, NativeListingStyle(),
-      [&directory](const DirectoryEntry& entry) { return directory.ListedAsDirectory(entry); });
+  if (!directory.isOpen()) return false;
+  ListedPaths listed(path, pattern, NativePathStyle().separator, NativeListingStyle());
+  const auto isDirectory = [&directory](const DirectoryEntry& entry) {
+    return directory.ListedAsDirectory(entry);
+  };
+  const bool complete = directory.Visit(
+      [&](std::string_view name, EntryType type) { listed.add(name, type, isDirectory); });
+  if (!complete) return false;
+  *paths = listed.take();
   return true;
 }
 

@@ -27,7 +27,7 @@ NamePattern split_pattern(const std::string& pattern) {
   return split;
 }
 
-bool matches_pattern(const NamePattern& pattern, const std::string& name) {
+bool matches_pattern(const NamePattern& pattern, std::string_view name) {
   if (pattern.everything) return true;
   const boost::is_iequal equal(pattern.locale);
   for (const std::string& suffix : pattern.suffixes) {

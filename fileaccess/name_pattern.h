@@ -4,6 +4,7 @@
 
 #include <locale>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct NamePattern {
@@ -20,4 +21,4 @@ struct NamePattern {
 // Splits once per listing what would otherwise be split again for every entry.
 NamePattern split_pattern(const std::string& pattern);
 
-bool matches_pattern(const NamePattern& pattern, const std::string& name);
+bool matches_pattern(const NamePattern& pattern, std::string_view name);

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class EntryType {
@@ -91,6 +93,11 @@ class Directory {
   // file systems leave Unknown; Windows the search's attributes). False when
   // the listing cannot be read.
   bool List(std::vector<DirectoryEntry>* entries) const;
+  // The same entries, each handed over as the system's buffer holds it: the
+  // name lasts only for the call, so a caller that keeps a path of its own
+  // need not copy the name first.
+  using EntryVisitor = std::function<void(std::string_view name, EntryType type)>;
+  bool Visit(const EntryVisitor& visit) const;
 
   // The entry itself, a link not followed.
   std::optional<EntryStatus> Stat(const std::string& name) const;

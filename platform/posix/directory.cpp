@@ -99,10 +99,9 @@ std::optional<FileIdentity> Directory::identity() const {
 #if defined(__linux__)
 // Straight from the descriptor, from its start: no stream to make, check and
 // free for each directory of a tree.
-bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+bool Directory::Visit(const EntryVisitor& visit) const {
   const int fd = Descriptor(m_handle);
   if (lseek(fd, 0, SEEK_SET) != 0) return false;
-  entries->clear();
   alignas(dirent64) char buffer[32768];
   for (;;) {
     const ssize_t got = getdents64(fd, buffer, sizeof buffer);
@@ -111,13 +110,12 @@ bool Directory::List(std::vector<DirectoryEntry>* entries) const {
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
-      if (!IsDotOrDotDot(entry->d_name))
-        entries->push_back(DirectoryEntry{entry->d_name, FromDirentType(entry->d_type)});
+      if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name, FromDirentType(entry->d_type));
     }
   }
 }
 #else
-bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+bool Directory::Visit(const EntryVisitor& visit) const {
   // The stream takes its descriptor over; a duplicate keeps ours open. The
   // two share one offset, so the listing starts from the beginning anew.
   const int duplicate = fcntl(Descriptor(m_handle), F_DUPFD_CLOEXEC, 0);
@@ -128,17 +126,22 @@ bool Directory::List(std::vector<DirectoryEntry>* entries) const {
     return false;
   }
   rewinddir(stream);
-  entries->clear();
   errno = 0;
   while (const dirent* entry = readdir(stream)) {
-    if (!IsDotOrDotDot(entry->d_name))
-      entries->push_back(DirectoryEntry{entry->d_name, FromDirentType(entry->d_type)});
+    if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name, FromDirentType(entry->d_type));
   }
   const bool complete = errno == 0;
   closedir(stream);
   return complete;
 }
 #endif
+
+bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+  entries->clear();
+  return Visit([entries](std::string_view name, EntryType type) {
+    entries->push_back(DirectoryEntry{std::string(name), type});
+  });
+}
 
 std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
   if (Refused(name)) return std::nullopt;

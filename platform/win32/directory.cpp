@@ -188,19 +188,25 @@ std::optional<FileIdentity> Directory::identity() const {
   return here.identity();
 }
 
-bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+bool Directory::Visit(const EntryVisitor& visit) const {
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW(Wide(Join(m_path, "*")).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
-  entries->clear();
   do {
     const std::wstring name = found.cFileName;
     if (name != L"." && name != L"..")
-      entries->push_back(DirectoryEntry{WideToUtf8(name), FromAttributes(found.dwFileAttributes)});
+      visit(WideToUtf8(name), FromAttributes(found.dwFileAttributes));
   } while (FindNextFileW(search, &found));
   const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
   FindClose(search);
   return complete;
+}
+
+bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+  entries->clear();
+  return Visit([entries](std::string_view name, EntryType type) {
+    entries->push_back(DirectoryEntry{std::string(name), type});
+  });
 }
 
 bool Directory::ListedAsDirectory(const DirectoryEntry& entry) const {

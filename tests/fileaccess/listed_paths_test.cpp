@@ -25,11 +25,18 @@ const std::set<std::string> kDirectories = {"sub", "link"};
 
 Paths List(const std::string& directory, const std::string& pattern, char separator,
            const ListingStyle& style, std::vector<std::string>* asked = nullptr) {
-  return ListedPaths(directory, kEntries, split_pattern(pattern), separator, style,
-                     [asked](const DirectoryEntry& entry) {
-                       if (asked) asked->push_back(entry.name);
-                       return kDirectories.count(entry.name) > 0;
-                     });
+  const NamePattern split = split_pattern(pattern);
+  ListedPaths listed(directory, split, separator, style);
+  for (const DirectoryEntry& entry : kEntries) {
+    listed.add(entry.name, entry.type, [asked, &entry](const DirectoryEntry& tested) {
+      // The entry the test gets is the one the listing met, name and type.
+      EXPECT_EQ(tested.name, entry.name);
+      EXPECT_EQ(tested.type, entry.type);
+      if (asked) asked->push_back(tested.name);
+      return kDirectories.count(tested.name) > 0;
+    });
+  }
+  return listed.take();
 }
 
 TEST(ListedPaths, KeepsFoldersAndWhatThePatternLetsThroughInListingOrder) {
