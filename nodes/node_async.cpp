@@ -9,6 +9,7 @@
 #include "nodes/node_object.h"
 #include "nodes/node_remove.h"
 #include "nodes/tree/tree_copy.h"
+#include "nodes/tree/tree_count.h"
 
 namespace {
 
@@ -18,15 +19,38 @@ class WalkProgress : public TreeObserver {
   explicit WalkProgress(JobProgress& progress) : m_progress(progress) {}
 
   bool Continue(const TreeProgress& done) override {
-    m_progress.setDone(static_cast<int64_t>(done.files), static_cast<int64_t>(done.bytes));
+    Ended(done);
     return !m_progress.cancelRequested();
+  }
+
+  void Ended(const TreeProgress& done) override {
+    m_progress.setDone(static_cast<int64_t>(done.files), static_cast<int64_t>(done.bytes));
   }
 
  private:
   JobProgress& m_progress;
 };
 
-// The totals are what the walk did: known once it has ended.
+// Hands the cancel to the count that comes first; its numbers are no progress.
+class CountProgress : public TreeObserver {
+ public:
+  explicit CountProgress(const JobProgress& progress) : m_progress(progress) {}
+
+  bool Continue(const TreeProgress&) override { return !m_progress.cancelRequested(); }
+
+ private:
+  const JobProgress& m_progress;
+};
+
+// The totals as counted; a tree that could not be counted leaves them unknown
+// until the work ends, which then meets the same.
+void SetCounted(JobProgress& progress, const std::optional<TreeProgress>& counted) {
+  if (counted)
+    progress.setTotals(static_cast<int64_t>(counted->files), static_cast<int64_t>(counted->bytes));
+}
+
+// A whole walk makes the totals what it did: the count is right unless the
+// tree changed meanwhile, and the end's counts are right in any case.
 void EndTotals(JobProgress& progress) {
   progress.setTotals(progress.filesDone(), progress.bytesDone());
 }
@@ -46,6 +70,10 @@ bool NodeObject::InvokeCopyToAsync(const NPVariant* args, uint32_t argCount, NPV
     }
     const std::string source = m_path;
     BackgroundJob job = [source, target](JobProgress& progress) -> std::string {
+      CountProgress counting(progress);
+      SetCounted(progress, CountCopy(source, target, &counting));
+      if (progress.cancelRequested())
+        return CopyFailureMessage(TreeFailure{TreeFault::Cancelled, source, 0});
       WalkProgress observer(progress);
       const TreeResult failure = CopyTree(source, target, &observer);
       if (failure) return CopyFailureMessage(*failure);
@@ -64,6 +92,9 @@ bool NodeObject::InvokeRemoveAsync(const NPVariant* args, uint32_t argCount, NPV
     Removal removal;
     if (!PlanRemoval(&removal)) return false;
     BackgroundJob job = [removal](JobProgress& progress) -> std::string {
+      CountProgress counting(progress);
+      SetCounted(progress, CountOf(removal, &counting));
+      if (progress.cancelRequested()) return RemovalFailureMessage(removal, RemovalEnd::Cancelled);
       WalkProgress observer(progress);
       const RemovalEnd end = CarryOut(removal, &observer);
       if (end != RemovalEnd::Removed) return RemovalFailureMessage(removal, end);

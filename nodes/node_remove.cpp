@@ -8,6 +8,7 @@
 #include "framework/script_values.h"
 #include "nodes/node_object.h"
 #include "nodes/tree/entry_type.h"
+#include "nodes/tree/tree_count.h"
 #include "nodes/tree/tree_removal.h"
 #include "platform/directory.h"
 #include "platform/file_status.h"
@@ -42,6 +43,21 @@ bool NodeObject::PlanRemoval(Removal* removal) {
     removal->kind = tree ? Removal::Kind::Tree : Removal::Kind::File;
   }
   return true;
+}
+
+std::optional<TreeProgress> CountOf(const Removal& removal, TreeObserver* observer) {
+  TreeProgress single;
+  switch (removal.kind) {
+    case Removal::Kind::Nothing:
+      return single;
+    case Removal::Kind::Link:
+    case Removal::Kind::File:
+      single.files = 1;
+      return single;
+    case Removal::Kind::Tree:
+      break;
+  }
+  return CountRemoval(removal.path, observer);
 }
 
 RemovalEnd CarryOut(const Removal& removal, TreeObserver* observer) {

@@ -3,6 +3,7 @@
 // background form on a thread of its own.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "nodes/tree/tree_outcome.h"
@@ -21,6 +22,10 @@ struct Removal {
 };
 
 enum class RemovalEnd { Removed, Failed, Cancelled };
+
+// What CarryOut will count as done when it removes all and nothing changes
+// meanwhile (a single entry counts as one file); none as for CountRemoval.
+std::optional<TreeProgress> CountOf(const Removal& removal, TreeObserver* observer);
 
 // No browser call: the background form runs it away from the page's thread.
 RemovalEnd CarryOut(const Removal& removal, TreeObserver* observer);

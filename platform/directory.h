@@ -42,6 +42,7 @@ struct FileIdentity {
 struct EntryStatus {
   EntryType type;  // never Unknown
   FileIdentity identity;
+  std::uint64_t size;  // a regular file's bytes; for other kinds what the system records
 };
 
 // The error code the last failed call left: errno, or GetLastError on Windows.

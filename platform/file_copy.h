@@ -36,6 +36,9 @@ class FileHandle {
 bool LinkForCopy(const Directory& from, const std::string& name, const Directory& to,
                  const std::string& toName);
 
+// Whether LinkForCopy tries at all: false on Windows.
+bool CopiesMayLink();
+
 // Whether a failed LinkForCopy means that no link can be made between these
 // two directories at all (another file system, or one that keeps no links),
 // rather than something about the one entry.

@@ -70,6 +70,8 @@ class TreeCopy : private CopyProgress {
   TreeCopy(const std::string& source, const std::string& target, TreeObserver* observer)
       : m_source(source), m_target(target), m_observer(observer) {}
 
+  const TreeProgress& progress() const { return m_progress; }
+
   TreeResult Run() {
     if (LinkForCopy(m_here, m_source, m_here, m_target)) {
       ++m_progress.files;
@@ -290,7 +292,10 @@ class TreeCopy : private CopyProgress {
 }  // namespace
 
 TreeResult CopyTree(const std::string& source, const std::string& target, TreeObserver* observer) {
-  return TreeCopy(source, target, observer).Run();
+  TreeCopy copy(source, target, observer);
+  TreeResult result = copy.Run();
+  if (observer) observer->Ended(copy.progress());
+  return result;
 }
 
 bool CopiesIntoItself(const std::string& source, const std::string& target) {

@@ -33,7 +33,9 @@ struct TreeFailure {
 using TreeResult = std::optional<TreeFailure>;  // none: the whole tree was done
 
 struct TreeProgress {
-  std::uint64_t files = 0;  // files, links and special files done (copied or removed)
+  // Files, links and special files done (copied or removed); a removal counts
+  // the folders inside its top too.
+  std::uint64_t files = 0;
   std::uint64_t bytes = 0;  // bytes written by a copy, the file under way included
 };
 
@@ -44,6 +46,9 @@ struct TreeProgress {
 class TreeObserver {
  public:
   virtual bool Continue(const TreeProgress& done) = 0;
+  // Once, as the walk ends, however it ended: the last counts, also where no
+  // Continue came after the last entry (a copy of a single file).
+  virtual void Ended(const TreeProgress& done) { (void)done; }
 
  protected:
   ~TreeObserver() = default;

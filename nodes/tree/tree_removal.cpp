@@ -23,6 +23,8 @@ class TreeRemoval {
  public:
   TreeRemoval(const std::string& top, TreeObserver* observer) : m_top(top), m_observer(observer) {}
 
+  const TreeProgress& progress() const { return m_progress; }
+
   TreeResult Run() {
     if (!Descend(Directory::Open(m_top), m_top))
       return Failed(TreeFault::ListDirectory, [&] { return m_top; });
@@ -132,5 +134,8 @@ class TreeRemoval {
 }  // namespace
 
 TreeResult RemoveTree(const std::string& path, TreeObserver* observer) {
-  return TreeRemoval(path, observer).Run();
+  TreeRemoval removal(path, observer);
+  TreeResult result = removal.Run();
+  if (observer) observer->Ended(removal.progress());
+  return result;
 }

@@ -148,7 +148,8 @@ std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
   struct stat status = {};
   if (fstatat(Descriptor(m_handle), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     return std::nullopt;
-  return EntryStatus{FromMode(status.st_mode), IdentityOf(status)};
+  return EntryStatus{FromMode(status.st_mode), IdentityOf(status),
+                     static_cast<std::uint64_t>(status.st_size)};
 }
 
 bool Directory::ListedAsDirectory(const DirectoryEntry& entry) const {

@@ -77,6 +77,8 @@ bool LinkForCopy(const Directory& from, const std::string& name, const Directory
                 toName.c_str(), 0) == 0;
 }
 
+bool CopiesMayLink() { return true; }
+
 // A refusal of one file (its owner, say) is not one of the file system.
 bool LinksCannotBeMade(unsigned long error) { return error == EXDEV || error == EOPNOTSUPP; }
 

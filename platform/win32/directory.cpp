@@ -223,7 +223,9 @@ std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
   if (!information) return std::nullopt;
   const DWORD own = GetFileAttributesW(Wide(Join(m_path, name)).c_str());
   const DWORD attributes = own == INVALID_FILE_ATTRIBUTES ? information->dwFileAttributes : own;
-  return EntryStatus{FromAttributes(attributes), IdentityOf(*information)};
+  const std::uint64_t size =
+      (std::uint64_t(information->nFileSizeHigh) << 32) | information->nFileSizeLow;
+  return EntryStatus{FromAttributes(attributes), IdentityOf(*information), size};
 }
 
 bool Directory::MakeSubdirectory(const std::string& name) const {

@@ -62,6 +62,8 @@ bool LinkForCopy(const Directory&, const std::string&, const Directory&, const s
   return false;
 }
 
+bool CopiesMayLink() { return false; }
+
 bool LinksCannotBeMade(unsigned long) { return true; }
 
 // The listing's attributes are the search's, which a swap since may have

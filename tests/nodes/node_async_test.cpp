@@ -118,6 +118,44 @@ TEST_F(NodeAsync, CopiesAndRemovesAsThePlainMethodsDo) {
   EXPECT_TRUE(PathExists(dir.file("tree")));
 }
 
+// The totals are counted before the work starts: known while it runs, and
+// what it did when it ends whole.
+TEST_F(NodeAsync, TheTotalsAreKnownWhileTheWorkRuns) {
+  const int files = 3000;
+  MakeTree(dir.file("tree"), files, 100);
+  struct Case {
+    std::string path;
+    const char* method;
+    std::vector<Value> targets;
+    double folders;  // that a removal counts too
+  };
+  const Case cases[] = {
+      {dir.file("tree"), "copyToAsync", {Node(dir.file("copy"))}, 0},
+      {dir.file("copy"), "removeAsync", {}, 7},
+  };
+  for (const Case& c : cases) {
+    RecordingFunction callback;
+    std::vector<Value> args = c.targets;
+    args.push_back(callback.function());
+    const Outcome started = Run(Node(c.path), c.method, args);
+    ASSERT_TRUE(started.ok) << started.exception;
+    ASSERT_TRUE(host().pump(
+        [&] { return callback.count() > 0 || Number(started.value, "filesTotal") != -1; },
+        WaitMs()));
+    EXPECT_EQ(callback.count(), 0u) << c.method << ": the totals came only at the end";
+    const double filesTotal = Number(started.value, "filesTotal");
+    const double bytesTotal = Number(started.value, "bytesTotal");
+    EXPECT_EQ(filesTotal, files + c.folders) << c.method;
+    ASSERT_TRUE(host().pump([&] { return callback.count() > 0; }, WaitMs())) << c.method;
+    EXPECT_EQ(callback.answer(), "null");
+    EXPECT_EQ(Number(started.value, "filesDone"), filesTotal) << c.method;
+    EXPECT_EQ(Number(started.value, "bytesDone"), bytesTotal) << c.method;
+    EXPECT_EQ(Number(started.value, "filesTotal"), filesTotal) << c.method;
+    EXPECT_EQ(Number(started.value, "bytesTotal"), bytesTotal) << c.method;
+  }
+  EXPECT_FALSE(PathExists(dir.file("copy")));
+}
+
 // What the plain methods refuse before they touch anything is refused at
 // once, with the same message, and no callback comes.
 TEST_F(NodeAsync, TheChecksBeforeTheWorkThrowAsThePlainMethodsDo) {
@@ -226,7 +264,9 @@ TEST_F(NodeAsync, ACancelEndsTheWalkWithTheCancelMessage) {
     EXPECT_EQ(callback.answer(), c.message);
     const double done = Number(started.value, "filesDone");
     EXPECT_LT(done, files) << c.method;
-    EXPECT_EQ(Number(started.value, "filesTotal"), -1) << "a total while it was not known";
+    // Cancelled while it counted, or after: the totals stay what was counted.
+    const double total = Number(started.value, "filesTotal");
+    EXPECT_TRUE(total == -1 || total == files) << total;
     for (const auto& [name, bytes] : Contents(c.left)) {
       const auto original = source.find(name);
       ASSERT_NE(original, source.end()) << name;

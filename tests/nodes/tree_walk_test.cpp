@@ -13,6 +13,7 @@
 
 #include "nodes/tree/entry_type.h"
 #include "nodes/tree/tree_copy.h"
+#include "nodes/tree/tree_count.h"
 #include "nodes/tree/tree_removal.h"
 #include "platform/file_copy.h"
 #include "tests/support/test_support.h"
@@ -219,6 +220,91 @@ TEST(TreeObserver, SeesEveryEntryAndTheLargeFileGrowAndCanStopAnywhere) {
   EXPECT_EQ(stopped->fault, TreeFault::Cancelled);
   EXPECT_EQ(removal.seen.back().files, 3u);
   EXPECT_TRUE(PathExists(dir.file("copy")));
+}
+
+// Keeps the counts the walk ended with.
+class EndObserver : public TreeObserver {
+ public:
+  bool Continue(const TreeProgress&) override { return true; }
+  void Ended(const TreeProgress& done) override { ended = done; }
+  TreeProgress ended;
+};
+
+// Files of several sizes, a link (POSIX), a nested folder and an empty one.
+void MakeCountedTree(const std::string& top) {
+  fs::create_directories(fs::u8path(Inside(Inside(top, "sub"), "deeper")));
+  fs::create_directories(fs::u8path(Inside(top, "empty")));
+  WriteWholeFile(Inside(top, "a"), "12345");
+  WriteWholeFile(Inside(top, "nothing"), "");
+  WriteWholeFile(Inside(Inside(top, "sub"), "b"), std::string(70000, 'b'));
+  WriteWholeFile(Inside(Inside(Inside(top, "sub"), "deeper"), "c"), "c");
+#if !defined(_WIN32)
+  fs::create_symlink("a", Inside(top, "link"));
+  fs::create_symlink("../nowhere", Inside(Inside(top, "sub"), "dangling"));
+#endif
+}
+
+// The count before the work is what the walk then reports as done: a copy
+// within one file system (links, no bytes, where the system makes them),
+// one across two (bytes), a single file, and the removal of each copy.
+TEST(CountCopy, IsWhatTheWalkThenReportsAsDone) {
+  TempDir dir;
+  const std::string within = dir.file("tree");
+  MakeCountedTree(within);
+  const std::string across = BytesSource(dir);
+  struct RemoveAfter {
+    std::string path;
+    ~RemoveAfter() {
+      if (!path.empty()) fs::remove_all(fs::u8path(path));
+    }
+  } removeAfter{across};
+  if (!across.empty() && across != within) MakeCountedTree(across);
+  struct Case {
+    std::string source, target;
+  };
+  std::vector<Case> cases = {{within, dir.file("within")},
+                             {Inside(Inside(within, "sub"), "b"), dir.file("single")}};
+  if (!across.empty()) {
+    cases.push_back({across, dir.file("across")});
+    cases.push_back({Inside(Inside(across, "sub"), "b"), dir.file("single across")});
+  }
+  for (const Case& c : cases) {
+    const std::optional<TreeProgress> counted = CountCopy(c.source, c.target);
+    ASSERT_TRUE(counted) << c.source;
+    EndObserver walk;
+    ASSERT_FALSE(CopyTree(c.source, c.target, &walk)) << c.source;
+    EXPECT_EQ(counted->files, walk.ended.files) << c.target;
+    EXPECT_EQ(counted->bytes, walk.ended.bytes) << c.target;
+  }
+
+  const std::vector<std::string> removed = {dir.file("within"), within};
+  for (const std::string& path : removed) {
+    const std::optional<TreeProgress> counted = CountRemoval(path);
+    ASSERT_TRUE(counted) << path;
+    EndObserver walk;
+    ASSERT_FALSE(RemoveTree(path, &walk)) << path;
+    EXPECT_EQ(counted->files, walk.ended.files) << path;
+    EXPECT_EQ(counted->bytes, 0u) << path;
+    EXPECT_FALSE(PathExists(path)) << path;
+  }
+}
+
+// The count honours the observer's stop, and a tree it cannot walk gives no
+// count.
+TEST(CountCopy, StopsWhenAskedAndCountsNoMissingTree) {
+  TempDir dir;
+  MakeCountedTree(dir.file("tree"));
+  for (size_t stopAt = 1; stopAt <= 3; ++stopAt) {
+    StoppingObserver copy(stopAt), removal(stopAt);
+    EXPECT_FALSE(CountCopy(dir.file("tree"), dir.file("copy"), &copy)) << stopAt;
+    EXPECT_EQ(copy.seen.size(), stopAt);
+    EXPECT_FALSE(CountRemoval(dir.file("tree"), &removal)) << stopAt;
+    EXPECT_EQ(removal.seen.size(), stopAt);
+  }
+  EXPECT_FALSE(CountCopy(dir.file("missing"), dir.file("copy")));
+  EXPECT_FALSE(CountRemoval(dir.file("missing")));
+  EXPECT_FALSE(PathExists(dir.file("copy")));
+  EXPECT_TRUE(PathExists(dir.file("tree")));
 }
 
 }  // namespace
