@@ -5,8 +5,10 @@
 // in this process on a tree listed beforehand (a sendfile loop, a linkat
 // loop, a getdents64 + unlinkat walk); `cp -r`, `cp -al` and `rm -rf` follow
 // as second baselines, timed as their whole call, as the plug-in's method is.
-// A last case times the tree core itself with an observer against without,
-// the cost of the hook that a copy in the background reports through.
+// The last cases time the tree core itself: with an observer against without,
+// the cost of the hook that a copy in the background reports through, and a
+// background-style copy and removal that count the tree first against the
+// same without the count, the cost of knowing the totals from the start.
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,8 @@
 #include "bench/baseline_system.h"
 #include "bench/cases.h"
 #include "nodes/tree/tree_copy.h"
+#include "nodes/tree/tree_count.h"
+#include "nodes/tree/tree_removal.h"
 #include "testhost/script.h"
 
 namespace bench {
@@ -212,9 +216,36 @@ Case ObserverCase(const Context& ctx, const std::string& memory) {
       });
 }
 
-// remove() of a tree in `place`, made anew (untimed) before every sample.
+// A copy in the background as the plug-in runs it, told of its progress,
+// with the count first or without.
+Baseline BackgroundCopy(bool countFirst) {
+  return [countFirst](const TreeState& state) {
+    CountingObserver observer;
+    if (countFirst && !CountCopy(state.source, state.target, &observer)) return false;
+    return !CopyTree(state.source, state.target, &observer);
+  };
+}
+
+Case CountedCopyCase(const Context& ctx, std::string name, const std::string& sourceTop) {
+  return CopyCase(ctx, std::move(name), sourceTop, BackgroundCopy(false), BackgroundCopy(true));
+}
+
+using Removal = std::function<bool(const TreeState&)>;
+
+bool NodeRemove(const TreeState& state) { return NodeCall(state.targetNode, "remove", nullptr); }
+
+Removal BackgroundRemoval(bool countFirst) {
+  return [countFirst](const TreeState& state) {
+    CountingObserver observer;
+    if (countFirst && !CountRemoval(state.target, &observer)) return false;
+    return !RemoveTree(state.target, &observer);
+  };
+}
+
+// A removal of a tree in `place`, made anew (untimed) before every sample:
+// remove() unless another side is given.
 Case RemoveCase(const Context& ctx, std::string name, const std::string& memory,
-                const std::string& place, bool byWalk) {
+                const std::string& place, Removal baseline, Removal plugin = NodeRemove) {
   auto state = std::make_shared<TreeState>();
   state->root = ctx.root;
   state->source = memory + "/" + RunName(ctx) + "-template";
@@ -236,10 +267,8 @@ Case RemoveCase(const Context& ctx, std::string name, const std::string& memory,
     RunTool({"cp", "-r", state->source, state->target});
     FlushFileSystems();
   };
-  c.plugin = [state] { return NodeCall(state->targetNode, "remove", nullptr); };
-  c.baseline = [state, byWalk] {
-    return byWalk ? RemoveByWalk(state->target) : RunTool({"rm", "-rf", state->target});
-  };
+  c.plugin = [state, plugin] { return plugin(*state); };
+  c.baseline = [state, baseline] { return baseline(*state); };
   c.finish = [state] { return !fs::exists(fs::symlink_status(state->target)); };
   c.cleanup = [state] {
     RemoveAll(state->target);
@@ -273,15 +302,23 @@ void AddCopyRemoveCases(Cases& cases, const Context& ctx) {
       CopyCase(ctx, "copyTo a tree within one disk, against cp -al", ctx.dir, Tool({"cp", "-al"})));
   // On disk the time goes mostly to the file system's journal; in memory it
   // shows what each removal costs in calls.
+  const Removal walk = [](const TreeState& state) { return RemoveByWalk(state.target); };
+  const Removal rm = [](const TreeState& state) { return RunTool({"rm", "-rf", state.target}); };
   cases.push_back(RemoveCase(ctx, "remove() a tree on disk, against a getdents64 + unlinkat walk",
-                             memory, ctx.dir, true));
-  cases.push_back(
-      RemoveCase(ctx, "remove() a tree on disk, against rm -rf", memory, ctx.dir, false));
+                             memory, ctx.dir, walk));
+  cases.push_back(RemoveCase(ctx, "remove() a tree on disk, against rm -rf", memory, ctx.dir, rm));
   cases.push_back(RemoveCase(ctx, "remove() a tree in memory, against a getdents64 + unlinkat walk",
-                             memory, memory, true));
-  cases.push_back(
-      RemoveCase(ctx, "remove() a tree in memory, against rm -rf", memory, memory, false));
+                             memory, memory, walk));
+  cases.push_back(RemoveCase(ctx, "remove() a tree in memory, against rm -rf", memory, memory, rm));
   cases.push_back(ObserverCase(ctx, memory));
+  cases.push_back(CountedCopyCase(
+      ctx, "tree core copy, memory to disk, counted first against not counted", memory));
+  cases.push_back(CountedCopyCase(
+      ctx, "tree core copy within one disk, counted first against not counted", ctx.dir));
+  cases.push_back(RemoveCase(ctx, "tree core removal on disk, counted first against not counted",
+                             memory, ctx.dir, BackgroundRemoval(false), BackgroundRemoval(true)));
+  cases.push_back(RemoveCase(ctx, "tree core removal in memory, counted first against not counted",
+                             memory, memory, BackgroundRemoval(false), BackgroundRemoval(true)));
 }
 
 }  // namespace bench

@@ -69,11 +69,11 @@ type CorvaneOperationCallback = (error: string | null) => void;
 interface CorvaneOperation {
   /** True once it has ended and its callback was called (or was due, without one). */
   readonly done: boolean;
-  /** Files and links copied or removed so far. */
+  /** Files and links copied or removed so far; a removal counts the folders inside too. */
   readonly filesDone: number;
-  /** Bytes copied so far, the file under way included; 0 for a removal. */
+  /** Bytes copied so far, the file under way included; 0 for a removal and for a hard-linked file. */
   readonly bytesDone: number;
-  /** -1 until known: the totals are set when the work has ended whole. */
+  /** -1 until the tree is counted (before the work starts), then the counted totals; the final counts once it has ended whole. */
   readonly filesTotal: number;
   readonly bytesTotal: number;
   /** Asks the work to stop; the callback then gets "NodeObject::copyTo: cancelled" or "NodeObject::remove: cancelled". No effect once it has ended. */
