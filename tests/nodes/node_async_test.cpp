@@ -244,14 +244,21 @@ TEST_F(NodeAsync, ACancelEndsTheWalkWithTheCancelMessage) {
     std::vector<Value> targets;
     const char* message;
     std::string left;  // the tree whose entries must all be whole
+    double counted;    // its files, and for a removal its 7 folders
   };
   const Case cases[] = {
       {dir.file("tree"),
        "copyToAsync",
        {Node(dir.file("copy"))},
        "NodeObject::copyTo: cancelled",
-       dir.file("copy")},
-      {dir.file("doomed"), "removeAsync", {}, "NodeObject::remove: cancelled", dir.file("doomed")},
+       dir.file("copy"),
+       files},
+      {dir.file("doomed"),
+       "removeAsync",
+       {},
+       "NodeObject::remove: cancelled",
+       dir.file("doomed"),
+       files + 7},
   };
   for (const Case& c : cases) {
     RecordingFunction callback;
@@ -266,7 +273,7 @@ TEST_F(NodeAsync, ACancelEndsTheWalkWithTheCancelMessage) {
     EXPECT_LT(done, files) << c.method;
     // Cancelled while it counted, or after: the totals stay what was counted.
     const double total = Number(started.value, "filesTotal");
-    EXPECT_TRUE(total == -1 || total == files) << total;
+    EXPECT_TRUE(total == -1 || total == c.counted) << total;
     for (const auto& [name, bytes] : Contents(c.left)) {
       const auto original = source.find(name);
       ASSERT_NE(original, source.end()) << name;
