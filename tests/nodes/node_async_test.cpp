@@ -139,19 +139,29 @@ TEST_F(NodeAsync, TheTotalsAreKnownWhileTheWorkRuns) {
     args.push_back(callback.function());
     const Outcome started = Run(Node(c.path), c.method, args);
     ASSERT_TRUE(started.ok) << started.exception;
-    ASSERT_TRUE(host().pump(
-        [&] { return callback.count() > 0 || Number(started.value, "filesTotal") != -1; },
-        WaitMs()));
-    EXPECT_EQ(callback.count(), 0u) << c.method << ": the totals came only at the end";
-    const double filesTotal = Number(started.value, "filesTotal");
-    const double bytesTotal = Number(started.value, "bytesTotal");
-    EXPECT_EQ(filesTotal, files + c.folders) << c.method;
+    // The sweep holds the driver's calls to one course, which a poll as long
+    // as the timing makes it would change.
+    const bool poll = !testhost::FaultSweep::On();
+    double filesSeen = -1, bytesSeen = -1;
+    if (poll) {
+      ASSERT_TRUE(host().pump(
+          [&] { return callback.count() > 0 || Number(started.value, "filesTotal") != -1; },
+          WaitMs()));
+      EXPECT_EQ(callback.count(), 0u) << c.method << ": the totals came only at the end";
+      filesSeen = Number(started.value, "filesTotal");
+      bytesSeen = Number(started.value, "bytesTotal");
+    }
     ASSERT_TRUE(host().pump([&] { return callback.count() > 0; }, WaitMs())) << c.method;
     EXPECT_EQ(callback.answer(), "null");
-    EXPECT_EQ(Number(started.value, "filesDone"), filesTotal) << c.method;
-    EXPECT_EQ(Number(started.value, "bytesDone"), bytesTotal) << c.method;
-    EXPECT_EQ(Number(started.value, "filesTotal"), filesTotal) << c.method;
-    EXPECT_EQ(Number(started.value, "bytesTotal"), bytesTotal) << c.method;
+    const double filesDone = Number(started.value, "filesDone");
+    const double bytesDone = Number(started.value, "bytesDone");
+    EXPECT_EQ(filesDone, files + c.folders) << c.method;
+    EXPECT_EQ(Number(started.value, "filesTotal"), filesDone) << c.method;
+    EXPECT_EQ(Number(started.value, "bytesTotal"), bytesDone) << c.method;
+    if (poll) {
+      EXPECT_EQ(filesSeen, filesDone) << c.method;
+      EXPECT_EQ(bytesSeen, bytesDone) << c.method;
+    }
   }
   EXPECT_FALSE(PathExists(dir.file("copy")));
 }
