@@ -6,6 +6,7 @@
 #include "bridge/script_arguments.h"
 #include "framework/log.h"
 #include "framework/npn.h"
+#include "framework/properties.h"
 #include "framework/script_values.h"
 
 namespace {
@@ -135,8 +136,7 @@ bool CorvaneSI::errorCode(NPVariant* result) {
 
 bool CorvaneSI::errorDescription(NPVariant* result) {
   if (SetStringResult(result, m_errorDescription)) return true;
-  __exc(m_npp, "NodeObject::GetProperty: Can not allocate memory");
-  return false;
+  return RefusePropertyWithoutMemory(m_npp);
 }
 
 bool CorvaneSI::browserProcessId(NPVariant* result) {

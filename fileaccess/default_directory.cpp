@@ -95,11 +95,7 @@ bool CorvaneFileIO::getDefaultDir(const NPVariant* args, uint32_t argCount, NPVa
     return false;
   }
   NPObject* window = nullptr;
-  const NPError error = RequestWindowObject(m_npp, &window);
-  if (error != NPERR_NO_ERROR) {
-    __logerr("Failed to get window object, error =  %d", error);
-    return false;
-  }
+  if (!RequestWindowObjectOrLog(m_npp, &window)) return false;
   std::string path;
   if (window != nullptr) {
     path = StoredPath(m_npp, window, directory->storageKey);

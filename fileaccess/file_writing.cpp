@@ -10,6 +10,9 @@
 
 namespace {
 
+// The writers' shared failure, whichever of them was called.
+constexpr char kWriteFailed[] = "writeTextFile: Can not write to file %s";
+
 // What a writing method says when it refuses a call; "%s" is the node's path.
 struct Refusals {
   const char* directory;
@@ -58,8 +61,7 @@ NewContent Held(WriteMode mode, const NPString& text) {
 bool CorvaneFileIO::writeTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result) {
   NPObject* node = m_getNodeobj(args, argCount, "writeTextFile");
   if (node == nullptr) return false;
-  static const Refusals say = {"writeTextFile: Can not write text to directory %s",
-                               "writeTextFile: Can not write to file %s",
+  static const Refusals say = {"writeTextFile: Can not write text to directory %s", kWriteFailed,
                                "writeTextFile: Argument 2 must be string"};
   return GuardedCall([&] {
     std::string path;
@@ -108,7 +110,7 @@ bool CorvaneFileIO::writeFile(const std::string& path, const NewContent& content
       __exc(m_npp, "writeTextFile: Can not open file %s for writing", path.c_str());
       return false;
     case WriteOutcome::notWritten:
-      __exc(m_npp, "writeTextFile: Can not write to file %s", path.c_str());
+      __exc(m_npp, kWriteFailed, path.c_str());
       return false;
   }
   return false;

@@ -152,13 +152,7 @@ void __exc(NPP npp, const char* format, ...) {
   // lastError tells script of the failure even where the browser cannot.
   NoteRaisedMessage(message);
   NPObject* window = nullptr;
-  if (raise) {
-    const NPError err = RequestWindowObject(npp, &window);
-    if (err != NPERR_NO_ERROR) {
-      __logerr("Failed to get window object, error =  %d", err);
-      return;
-    }
-  }
+  if (raise && !RequestWindowObjectOrLog(npp, &window)) return;
   __logerr("%s", message);  // the text is never a format again
   if (!raise) return;
   NPN_SetException(window, message);

@@ -36,3 +36,8 @@ bool get_bool_property(NPP npp, NPObject* object, const char* name) {
   NPN_ReleaseVariantValue(&value);
   return copy;
 }
+
+bool RefusePropertyWithoutMemory(NPP npp) {
+  __exc(npp, "NodeObject::GetProperty: Can not allocate memory");
+  return false;
+}

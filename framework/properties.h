@@ -17,3 +17,8 @@ class PropertyReadError : public std::runtime_error {
 
 std::string get_str_property(NPP npp, NPObject* object, const char* name);
 bool get_bool_property(NPP npp, NPObject* object, const char* name);
+
+// A property whose value the browser gives no memory for: raises
+// "NodeObject::GetProperty: Can not allocate memory" (the one text of both
+// plug-ins) and gives false for the property read to answer.
+bool RefusePropertyWithoutMemory(NPP npp);

@@ -1,9 +1,6 @@
 #include "framework/scriptable_object.h"
 
-#include "framework/last_error.h"
-#include "framework/log.h"
 #include "framework/npn.h"
-#include "framework/properties.h"
 
 namespace {
 
@@ -13,34 +10,18 @@ ScriptablePluginObjectBase* Self(NPObject* npobj) {
 
 // The browser is C: an exception that left a callback would unwind through
 // frames that cannot pass it on. Whatever a callback throws ends here as a
-// record and a failed answer. Logging may itself run out of memory; the
-// record is then lost, never the answer.
+// record and a failed answer.
 template <typename Body>
 bool AtBoundary(Body body) noexcept {
   try {
     return body();
-  } catch (const PropertyReadError& e) {
-    // The failed read has raised its script exception; the record is the one
-    // an operation's guard writes.
-    try {
-      __logerr("Exception caught [%s]", e.what());
-    } catch (...) {
-    }
   } catch (...) {
-    LogUnknownException();
+    LogCaughtException();
   }
   return false;
 }
 
 }  // namespace
-
-void LogUnknownException() noexcept {
-  NoteUnraisedFailure("Unknown exception caught");
-  try {
-    __logerr("Unknown exception caught");
-  } catch (...) {
-  }
-}
 
 // The base refuses everything: a class answers only what it overrides.
 void ScriptablePluginObjectBase::Invalidate() {}

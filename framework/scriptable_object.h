@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "framework/caught_exception.h"
 #include "framework/instance_life.h"
 #include "framework/last_error.h"
 #include "npapi/npapi.h"
@@ -76,10 +77,6 @@ class ScriptablePluginObjectBase : public NPObject {
   InstanceLife m_life;
 };
 
-// Records "Unknown exception caught"; never throws, even when the record
-// cannot be written.
-void LogUnknownException() noexcept;
-
 // The allocate function body shared by every class: the browser calls it from
 // NPN_CreateObject and must get null, not an exception, when memory is short
 // or a constructor fails.
@@ -88,7 +85,7 @@ NPObject* AllocateScriptObject(NPP npp) noexcept {
   try {
     return new (std::nothrow) T(npp);
   } catch (...) {
-    LogUnknownException();
+    LogCaughtException();
     return nullptr;
   }
 }

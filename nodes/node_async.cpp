@@ -4,6 +4,7 @@
 // the operation object, and the plain method's message (or the cancel) in
 // the callback.
 #include "framework/guard.h"
+#include "framework/log.h"
 #include "framework/operation_object.h"
 #include "nodes/node_copy.h"
 #include "nodes/node_object.h"

@@ -209,6 +209,5 @@ bool NodeObject::GetLastModified(NPVariant* result) {
 // browser must see that: cut at the NUL it would name another file.
 bool NodeObject::GetString(const std::string& text, NPVariant* result) {
   if (SetCountedStringResult(result, text)) return true;
-  __exc(m_npp, "NodeObject::GetProperty: Can not allocate memory");
-  return false;
+  return RefusePropertyWithoutMemory(m_npp);
 }

@@ -4,6 +4,7 @@
 // letting std::bad_alloc into the browser, and returns every reference and
 // block it took.
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,10 @@ TEST_F(AllocationFailure, EveryCallAnswersAndReturnsWhatItTook) {
   EXPECT_GT(failures, 0);  // the allocator reached the plug-in
 
   const std::string log = testsupport::ReadWholeFile(dir.file("diag.log"));
-  EXPECT_NE(log.find(" Error: Unknown exception caught\n"), std::string::npos) << log;
+  const std::string badAlloc =
+      std::string(" Error: Exception caught [") + std::bad_alloc().what() + "]\n";
+  EXPECT_NE(log.find(badAlloc), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unknown exception caught"), std::string::npos) << log;
   EXPECT_TRUE(host().faults().empty());
 }
 

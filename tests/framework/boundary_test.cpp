@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "framework/guard.h"
 #include "framework/properties.h"
 #include "framework/scriptable_object.h"
 #include "testhost/script.h"
@@ -16,6 +17,10 @@ using testhost::Value;
 using testsupport::ScopedEnv;
 
 namespace {
+
+// The record of a std::bad_alloc, in the runtime's own words.
+const std::string kBadAllocRecord =
+    std::string("Error: Exception caught [") + std::bad_alloc().what() + "]\n";
 
 enum class Throw { nothing, badAlloc, propertyRead, notAnException };
 
@@ -97,10 +102,10 @@ const Slot kSlots[] = {
 TEST_F(Boundary, EverySlotAnswersFalseAndLogsWhatItCaught) {
   struct Case {
     Throw thrown;
-    const char* record;
+    std::string record;
   };
   const Case cases[] = {
-      {Throw::badAlloc, "Error: Unknown exception caught\n"},
+      {Throw::badAlloc, kBadAllocRecord},
       {Throw::notAnException, "Error: Unknown exception caught\n"},
       // A failed read that no guard caught keeps the guard's record.
       {Throw::propertyRead, "Error: Exception caught [Could not get properity exists]\n"},
@@ -129,21 +134,53 @@ TEST_F(Boundary, EnumerateAndInvalidateCatchToo) {
     EXPECT_FALSE(testhost::Enumerate(object));
     object.asObject()->_class->invalidate(object.asObject());
   });
-  EXPECT_EQ(log.err, "Error: Unknown exception caught\nError: Unknown exception caught\n");
+  EXPECT_EQ(log.err, kBadAllocRecord + kBadAllocRecord);
 }
 
 TEST_F(Boundary, AThrowingConstructorGivesTheBrowserNoObject) {
-  for (const Throw thrown : {Throw::badAlloc, Throw::propertyRead, Throw::notAnException}) {
-    gThrow = thrown;
+  struct Case {
+    Throw thrown;
+    std::string record;
+  };
+  const Case cases[] = {
+      {Throw::badAlloc, kBadAllocRecord},
+      {Throw::propertyRead, "Error: Exception caught [Could not get properity exists]\n"},
+      {Throw::notAnException, "Error: Unknown exception caught\n"},
+  };
+  for (const Case& c : cases) {
+    gThrow = c.thrown;
     NPObject* made = reinterpret_cast<NPObject*>(1);
     const Captured log = Capture([&] { made = NPN_CreateObject(npp(), &gFailingClass); });
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(log.err, "Error: Unknown exception caught\n");
+    EXPECT_EQ(log.err, c.record);
   }
   gThrow = Throw::nothing;
   NPObject* made = NPN_CreateObject(npp(), &gFailingClass);
   ASSERT_NE(made, nullptr);
   NPN_ReleaseObject(made);
+}
+
+// An operation's guard and the browser's boundary are two places the same
+// exception can stop; the log must not tell them apart.
+TEST_F(Boundary, TheGuardAndTheBoundaryRecordAnExceptionAlike) {
+  const Value object = Value::TakeReference(NPN_CreateObject(npp(), &gThrowerClass));
+  ASSERT_TRUE(object.isObject());
+  for (const Throw thrown : {Throw::badAlloc, Throw::propertyRead, Throw::notAnException}) {
+    gThrow = thrown;
+    bool guarded = true;
+    const Captured atGuard = Capture([&] {
+      guarded = GuardedCall([] {
+        ThrowAsAsked();
+        return true;
+      });
+    });
+    const Captured atBoundary = Capture([&] { testhost::HasMethod(object, "m"); });
+    gThrow = Throw::nothing;
+    EXPECT_FALSE(guarded);
+    EXPECT_NE(atGuard.err, "");
+    EXPECT_EQ(atGuard.err, atBoundary.err);
+  }
+  EXPECT_TRUE(Host::get().takeExceptions().empty());
 }
 
 }  // namespace
