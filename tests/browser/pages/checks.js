@@ -94,6 +94,20 @@
     });
   }
 
+  // runWithPlugin(id, body): runChecks for a page that drives the plug-in
+  // element `id` in the harness's scratch folder; body(plugin, tmp) runs once
+  // the element hands out the root object and the folder is passed, and
+  // either failing is the page's failed check.
+  function runWithPlugin(id, body) {
+    runChecks(function () {
+      var plugin = document.getElementById(id);
+      if (!equal("the element hands out the root object", typeof plugin, "function")) return;
+      var tmp = param("tmp");
+      if (!check("the harness passes a scratch folder", !!tmp)) return;
+      body(plugin, tmp);
+    });
+  }
+
   global.onerror = function (message, source, line) {
     check("no uncaught script error", false,
           message + " (" + String(source).split("/").pop() + ":" + line + ")");
@@ -108,4 +122,5 @@
   global.param = param;
   global.runChecks = runChecks;
   global.runAsyncChecks = runAsyncChecks;
+  global.runWithPlugin = runWithPlugin;
 })(window);
