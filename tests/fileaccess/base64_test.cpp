@@ -69,7 +69,7 @@ class WriteBase64Text : public WriteBase64 {
 // Most text is decoded many characters a step; a character that needs care
 // may fall at any place of such a step, and the text goes on behind it.
 TEST_F(WriteBase64Text, CharactersThatNeedCareAtEveryPlaceOfALongText) {
-  const std::string bytes = PatternBytes(48, 5);
+  const std::string bytes = NulFreeBytes(48, 5);
   const std::string text = Encode(bytes);
   for (size_t place = 0; place < 40; ++place) {
     const std::string before = text.substr(0, place), after = text.substr(place);
@@ -102,13 +102,13 @@ TEST_F(WriteBase64Text, CharactersThatNeedCareAtEveryPlaceOfALongText) {
 TEST_F(WriteBase64Text, TextsAroundTheEndsOfBlocks) {
   const size_t block = B64Blocks::kBlockSize;
   for (size_t size : {block - 2, block - 1, block, block + 1, 2 * block}) {
-    const std::string bytes = PatternBytes(size, 9);
+    const std::string bytes = NulFreeBytes(size, 9);
     const std::string text = Encode(bytes);
     EXPECT_TRUE(Decoded(text) == bytes) << size << " bytes";
     EXPECT_TRUE(Decoded(InLines(text)) == bytes) << size << " bytes in lines";
   }
   // The standard encoding ends in a pad when the size is no multiple of 3.
-  const std::string stopped = PatternBytes(block / 3 * 3 + 4, 9);
+  const std::string stopped = NulFreeBytes(block / 3 * 3 + 4, 9);
   EXPECT_TRUE(Decoded(Encode(stopped) + "QUJD" + Encode(stopped)) == stopped);
 }
 
@@ -165,7 +165,7 @@ TEST_F(WriteBase64, CarriesEveryByteValue) {
   for (int round = 0; round < 3; ++round) {
     for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
   }
-  bytes += PatternBytes(100001, 11);
+  bytes += NulFreeBytes(100001, 11);
   std::string text = Encode(bytes);
   // Line breaks as mail and PEM files place them.
   for (size_t at = 76; at < text.size(); at += 78) text.insert(at, "\r\n");

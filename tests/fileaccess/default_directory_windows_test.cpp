@@ -1,7 +1,7 @@
 // What only Windows builds on: the user's documents folder from the registry,
 // and the home folder from HOMEDRIVE and HOMEPATH when the registry has none.
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "tests/fileaccess/fileaccess_fixture.h"
 #include "tests/fileaccess/shell_folders.h"
@@ -18,13 +18,7 @@ class WindowsDefaultDirectory : public FileAccess {
     FileAccess::TearDown();
   }
   std::string logPath() const { return dir.file("diag.log"); }
-  std::string TakeRecords() {
-    static const std::regex timeLine(
-        R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-3]\d \d\d:\d\d:\d\d \d{4}\n)");
-    const std::string log = testsupport::ReadWholeFile(logPath());
-    std::remove(logPath().c_str());
-    return std::regex_replace(log, timeLine, "");
-  }
+  std::string TakeRecords() { return testsupport::TakeLogRecords(logPath()); }
 
   ScopedShellFolders shellFolders;
   ScopedEnv logOn{"CORVANE_LOG", "on"};

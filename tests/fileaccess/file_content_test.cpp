@@ -7,22 +7,16 @@
 
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "fileaccess/charset.h"
+#include "tests/support/expected_text.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using File = std::unique_ptr<RegularFile>;
-
-std::string Pattern(size_t size) {
-  std::mt19937 random(static_cast<unsigned>(size));
-  std::string out(size, '\0');
-  for (char& c : out) c = static_cast<char>(random());
-  return out;
-}
+using testsupport::PatternBytes;
 
 std::string Taken(FileContent& content) {
   std::string out(static_cast<size_t>(content.size()), '\0');
@@ -45,7 +39,7 @@ class FileContentTest : public ::testing::Test {
 TEST_F(FileContentTest, ReadsToTheEndAcrossChunks) {
   for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537},
                       size_t{196608}, size_t{196609}, size_t{(5u << 20) + 3}}) {
-    const std::string bytes = Pattern(size);
+    const std::string bytes = PatternBytes(size, static_cast<unsigned>(size));
     File file = Open(bytes);
     ASSERT_TRUE(file);
     FileContent content;
@@ -72,7 +66,7 @@ TEST_F(FileContentTest, StopsOneBytePastTheLimit) {
       {200000, 200000, FileContent::Outcome::complete},
   };
   for (const Case& c : cases) {
-    const std::string bytes = Pattern(c.size);
+    const std::string bytes = PatternBytes(c.size, static_cast<unsigned>(c.size));
     File file = Open(bytes);
     FileContent content;
     EXPECT_EQ(content.ReadAll(*file, c.limit), c.outcome) << c.size << "/" << c.limit;
@@ -89,7 +83,7 @@ TEST_F(FileContentTest, StopsOneBytePastTheLimit) {
 }
 
 TEST_F(FileContentTest, DropsAPrefixThatSpansChunks) {
-  const std::string bytes = Pattern(200000);
+  const std::string bytes = PatternBytes(200000, 200000);
   for (size_t drop : {size_t{0}, size_t{3}, size_t{65535}, size_t{65536}, size_t{65540},
                       size_t{199999}, size_t{200000}}) {
     File file = Open(bytes);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "testhost/scenario.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/script_outcome.h"
 #include "tests/support/test_support.h"
 
 namespace fileaccess_test {
@@ -19,7 +21,7 @@ using testhost::Value;
 class FileAccess : public testhost::Scenario {
  protected:
   // A node made by the plug-in's openNode.
-  Value Node(const std::string& path);
+  Value Node(const std::string& path) { return testsupport::OpenNode(root, path); }
   // A node-like object made by script, which the plug-in must take at its word.
   Value MadeNode(const std::string& path, bool exists, bool isDir, bool isWritable = true);
 
@@ -30,16 +32,10 @@ class FileAccess : public testhost::Scenario {
   testsupport::TempDir dir;
 };
 
-// The message with its "%s" filled by `path`, as the plug-in's printf would.
-std::string Filled(const std::string& format, const std::string& path);
-
-// Bytes 1 to 255 in a fixed pseudo-random order: no NUL to cut a result, no
-// period that could hide a misplaced chunk.
-std::string PatternBytes(size_t size, unsigned seed);
+using testsupport::Filled;
+using testsupport::NulFreeBytes;
+using testsupport::Refused;
 
 bool RunningAsRoot();
-
-// A failed call as script sees it: the answer false and exactly this text thrown.
-::testing::AssertionResult Refused(const Outcome& outcome, const std::string& message);
 
 }  // namespace fileaccess_test

@@ -41,10 +41,10 @@ class KeptContent : public FileAccess {
   // Each writer with `size` bytes into `folder`, where they cannot fit: on an
   // existing file and on a missing one.
   void ExpectFailedWritesKeepEverything(const std::string& folder, size_t size) {
-    const std::string old = PatternBytes(10000, 1);
-    const std::string data = PatternBytes(size, 2);
-    const std::string file = folder + testsupport::Separator() + "kept.txt";
-    const std::string missing = folder + testsupport::Separator() + "missing.txt";
+    const std::string old = NulFreeBytes(10000, 1);
+    const std::string data = NulFreeBytes(size, 2);
+    const std::string file = testsupport::In(folder, "kept.txt");
+    const std::string missing = testsupport::In(folder, "missing.txt");
     for (const char* method : kWriters) {
       const std::string argument =
           std::string(method) == "writeBase64ToFile" ? Base64Of(data) : data;
@@ -78,7 +78,7 @@ TEST_F(KeptContent, ASmallFileSystemThatFillsUp) {
 #else
   const std::string folder = mounted;
 #endif
-  if (!testsupport::PathExists(folder + testsupport::Separator() + "mounted")) {
+  if (!testsupport::PathExists(testsupport::In(folder, "mounted"))) {
     GTEST_SKIP() << folder << " is no small file system (the fixture could not mount one)";
   }
   ExpectFailedWritesKeepEverything(folder, 2u << 20);

@@ -38,7 +38,7 @@ TEST_F(MakeDirectory, MakesTheLastComponentAndAnswersUndefined) {
   EXPECT_TRUE(IsDirectory(made));
 
   // A node made by script is taken at its word; only its path is read.
-  const std::string second = made + testsupport::Separator() + "\xC3\xA9t\xC3\xA9";
+  const std::string second = testsupport::In(made, "\xC3\xA9t\xC3\xA9");
   const int readsBefore = host().callCount(Fn::getproperty);
   EXPECT_TRUE(Run("makeDirectory", MadeNode(second, true, false)).ok);
   EXPECT_EQ(host().callCount(Fn::getproperty) - readsBefore, 1);
@@ -56,8 +56,7 @@ TEST_F(MakeDirectory, ReportsTheSystemsRefusal) {
   const Case cases[] = {
       {dir.path(), dir.path(), kExists},
       {dir.file("file"), dir.file("file"), kExists},
-      {dir.file("no") + testsupport::Separator() + "sub",
-       dir.file("no") + testsupport::Separator() + "sub", kNoParent},
+      {testsupport::In(dir.file("no"), "sub"), testsupport::In(dir.file("no"), "sub"), kNoParent},
       {nul, dir.file("a"), kInvalidName},
   };
   for (const Case& c : cases) {

@@ -78,7 +78,7 @@ TEST_F(ReadTextFile, DeliversFilesOfEverySizeWholeAndInOrder) {
                           65536, 65537, 196607, 196608, 196609, (3u << 20) + 7};
   for (const bool marked : {false, true}) {
     for (size_t size : sizes) {
-      const std::string text = PatternBytes(size, static_cast<unsigned>(size));
+      const std::string text = NulFreeBytes(size, static_cast<unsigned>(size));
       const std::string file = dir.file("sized.txt");
       WriteWholeFile(file, marked ? kMark + text : text);
       const Outcome o = Read(Node(file));

@@ -8,22 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 #include <set>
 #include <string>
 
+#include "tests/support/expected_text.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-const std::string kMark = "\xEF\xBB\xBF";
+using testsupport::NulFreeBytes;
 
-std::string Pattern(size_t size, unsigned seed) {
-  std::mt19937 random(seed);
-  std::string out(size, '\0');
-  for (char& c : out) c = static_cast<char>(1 + random() % 255);
-  return out;
-}
+const std::string kMark = "\xEF\xBB\xBF";
 
 // The blocks a read took and has not given back, and whether the next one fails.
 std::set<void*> gLive;
@@ -81,8 +76,8 @@ class WholeTextTest : public ::testing::Test {
 };
 
 TEST_F(WholeTextTest, TheBytesDecideWhateverSizeWasReported) {
-  const std::string large = Pattern(300000, 1);
-  std::string withNul = kMark + Pattern(300000, 2);
+  const std::string large = NulFreeBytes(300000, 1);
+  std::string withNul = kMark + NulFreeBytes(300000, 2);
   withNul[200000] = '\0';
   const std::string contents[] = {
       "",         "a",         "ab",
@@ -109,7 +104,7 @@ TEST_F(WholeTextTest, TheTextEndsAtItsFirstNulWhereverThatIs) {
   // mark leaves, with a second NUL behind the first.
   for (const std::string& head : {std::string(), kMark}) {
     for (size_t at = 0; at < 80; ++at) {
-      std::string content = Pattern(100, static_cast<unsigned>(at));
+      std::string content = NulFreeBytes(100, static_cast<unsigned>(at));
       content[at] = '\0';
       content[90] = '\0';
       content = head + content;
@@ -128,7 +123,7 @@ TEST_F(WholeTextTest, ASizeBeyondTheLimitFailsBeforeReading) {
     uint64_t limit;
     FileContent::Outcome outcome;
   };
-  const std::string hundred = Pattern(100, 3);
+  const std::string hundred = NulFreeBytes(100, 3);
   const Case cases[] = {
       {hundred, 100, 100, FileContent::Outcome::complete},
       {hundred, 100, 99, FileContent::Outcome::tooLarge},
@@ -149,7 +144,7 @@ TEST_F(WholeTextTest, ASizeBeyondTheLimitFailsBeforeReading) {
 
 TEST_F(WholeTextTest, NoMemoryGivesEveryBlockBack) {
   // The block of the reported size, and the larger one a growing file needs.
-  const std::string content = kMark + Pattern(100000, 4);
+  const std::string content = kMark + NulFreeBytes(100000, 4);
   for (int failAfter : {0, 1}) {
     for (uint64_t reported : {uint64_t{content.size()}, uint64_t{50000}, uint64_t{0}}) {
       gFailAfter = failAfter;

@@ -94,7 +94,7 @@ TEST_F(Writing, LeavesExactlyTheBytesOfEachSequence) {
 TEST_F(Writing, ReadsBackWhatWasWritten) {
   const std::string file = dir.file("round.txt");
   const Value node = Node(file);
-  const std::string texts[] = {"", "abc", kMark + "x", PatternBytes(200000, 7)};
+  const std::string texts[] = {"", "abc", kMark + "x", NulFreeBytes(200000, 7)};
   for (const std::string& text : texts) {
     ASSERT_TRUE(Run("writeTextFile", node, {Value(text)}).ok);
     const Outcome o = Read(node);
@@ -207,7 +207,7 @@ TEST_F(Writing, APathHoldingANulReachesNoFile) {
 TEST_F(Writing, RefusesAPathWhoseFolderIsMissing) {
   // Replacing opens the file, which fails; appending asks the node, whose test
   // for a missing path is an open too.
-  const std::string file = dir.file("no-folder") + testsupport::Separator() + "f.txt";
+  const std::string file = testsupport::In(dir.file("no-folder"), "f.txt");
   for (const Refusal& r : kRefusals) {
     EXPECT_TRUE(Refused(Run(r.method, Node(file), {Value("QUJD")}), Filled(r.missingFolder, file)))
         << r.method;
@@ -270,7 +270,7 @@ TEST_F(Writing, RefusesTheFullDiskDeviceAtOnce) {
     GTEST_SKIP() << "no full-disk device to write to";
   }
   const Value node = MadeNode(FullDisk(), true, false);
-  const std::string large = PatternBytes(1 << 20, 3);
+  const std::string large = NulFreeBytes(1 << 20, 3);
   for (const Refusal& r : kRefusals) {
     for (const std::string* data : {&kMark, &large}) {
       EXPECT_TRUE(Refused(Run(r.method, node, {Value(*data)}),

@@ -39,7 +39,7 @@ TEST_F(BridgeLog, ErrorsGoToTheFileWithIdsOrNowhereVisible) {
 
 TEST_F(BridgeLog, UnopenableFileSendsTheErrorToStandardError) {
   ScopedEnv on("CORVANE_LOG", "true");
-  const std::string missing = dir.file("none") + testsupport::Separator() + "x.log";
+  const std::string missing = testsupport::In(dir.file("none"), "x.log");
   ScopedEnv path("CORVANE_LOGPATH", missing.c_str());
   Captured io = Capture([] { __logerr("e=%d", 5); });
   EXPECT_EQ(io.err, "Can not open log file " + missing + "\nError: e=5\n");

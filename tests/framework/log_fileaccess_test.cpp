@@ -75,7 +75,7 @@ TEST_F(FileAccessLog, RecordsAppendAndSpanTwoLines) {
 }
 
 TEST_F(FileAccessLog, UnopenableFileFallsBackToStandardError) {
-  const std::string missing = dir.file("no-such-folder") + testsupport::Separator() + "x.log";
+  const std::string missing = testsupport::In(dir.file("no-such-folder"), "x.log");
   ScopedEnv on("CORVANE_LOG", "true");
   ScopedEnv path("CORVANE_LOGPATH", missing.c_str());
   const Captured io = Capture([] { __logerr("lost %d%%", 100); });

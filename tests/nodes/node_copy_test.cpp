@@ -9,9 +9,9 @@ namespace nodes_test {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::In;
 using testsupport::PathExists;
 using testsupport::ReadWholeFile;
-using testsupport::Separator;
 using testsupport::WriteWholeFile;
 
 #if defined(_WIN32)
@@ -22,9 +22,6 @@ constexpr const char* kPathNotFound = "2";  // ENOENT
 
 class NodeCopy : public NodeOperations {
  protected:
-  std::string In(const std::string& folder, const std::string& name) const {
-    return folder + Separator() + name;
-  }
   void MakeFolder(const std::string& path) { fs::create_directories(fs::u8path(path)); }
   Outcome Copy(const std::string& from, const std::string& to) {
     return Run(Node(from), "copyTo", {Node(to)});
@@ -152,7 +149,7 @@ TEST_F(NodeCopy, RefusesToCopyAFolderIntoItself) {
   ASSERT_TRUE(Done(Copy(source, dir.file("src2"))));
   EXPECT_EQ(Contents(dir.file("src2")), Contents(source));
   // ".." leads out of the source as well as into it.
-  const std::string beside = In(In(In(source, "sub"), ".."), "..") + Separator() + "beside";
+  const std::string beside = In(In(In(In(source, "sub"), ".."), ".."), "beside");
   ASSERT_TRUE(Done(Copy(source, beside)));
   EXPECT_EQ(Contents(dir.file("beside")), Contents(source));
   // A file is never entered, so a target beside it is fine.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tests/nodes/node_scenario.h"
+#include "tests/support/expected_text.h"
+#include "tests/support/script_outcome.h"
 
 namespace nodes_test {
 
@@ -17,21 +19,16 @@ class NodeOperations : public NodeScenario {
   // node test.
   Value MadeNode(const std::string& path, bool exists, bool isDir);
   // The log records written since the last call, without their time lines.
-  std::string TakeRecords();
+  std::string TakeRecords() { return testsupport::TakeLogRecords(logPath()); }
   std::string logPath() const { return dir.file("diag.log"); }
 
   testsupport::ScopedEnv logOn{"CORVANE_LOG", "on"};
   testsupport::ScopedEnv logFile{"CORVANE_LOGPATH", logPath().c_str()};
 };
 
-// The call failed with exactly this exception.
-::testing::AssertionResult Refused(const Outcome& outcome, const std::string& message);
-// The call succeeded with an undefined result and raised nothing.
-::testing::AssertionResult Done(const Outcome& outcome);
-// The format with its first "%s" filled in, then its second.
-std::string Filled(std::string format, const std::string& first, const std::string& second = "");
-
-// Bytes that differ from block to block, so that a misplaced block shows.
-std::string PatternBytes(size_t size, unsigned seed);
+using testsupport::Done;
+using testsupport::Filled;
+using testsupport::PatternBytes;
+using testsupport::Refused;
 
 }  // namespace nodes_test

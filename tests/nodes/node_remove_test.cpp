@@ -9,16 +9,11 @@ namespace nodes_test {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::In;
 using testsupport::PathExists;
-using testsupport::Separator;
 using testsupport::WriteWholeFile;
 
-class NodeRemove : public NodeOperations {
- protected:
-  std::string In(const std::string& folder, const std::string& name) const {
-    return folder + Separator() + name;
-  }
-};
+class NodeRemove : public NodeOperations {};
 
 TEST_F(NodeRemove, RemovesFilesAndWholeTrees) {
   const std::string tree = dir.file("tree");

@@ -4,12 +4,6 @@ namespace nodes_test {
 
 namespace fs = std::filesystem;
 
-Value NodeScenario::Node(const std::string& path) {
-  const Outcome made = testhost::Call(root, "openNode", {Value(path)});
-  EXPECT_TRUE(made.ok && made.value.isObject()) << "openNode failed: " << made.exception;
-  return made.value;
-}
-
 std::string NodeScenario::Text(const Value& node, const char* property) {
   const Outcome read = testhost::Get(node, property);
   EXPECT_TRUE(read.ok && read.value.isString()) << property << ": " << read.exception;

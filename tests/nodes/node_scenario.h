@@ -9,6 +9,7 @@
 #include <string>
 
 #include "testhost/scenario.h"
+#include "tests/support/script_outcome.h"
 #include "tests/support/test_support.h"
 
 namespace nodes_test {
@@ -19,7 +20,7 @@ using testhost::Value;
 class NodeScenario : public testhost::Scenario {
  protected:
   // openNode(path); fails the test when no node comes back.
-  Value Node(const std::string& path);
+  Value Node(const std::string& path) { return testsupport::OpenNode(root, path); }
   std::string Text(const Value& node, const char* property);
   bool Test(const Value& node, const char* property);
   Value Parent(const Value& node);

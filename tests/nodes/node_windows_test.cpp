@@ -1,27 +1,21 @@
 // What only the Windows build does: the search behind exists, with its log
 // line, and drive designators.
+#include <cstdio>
 #include <regex>
 #include <string>
 
 #include "tests/nodes/node_scenario.h"
+#include "tests/support/expected_text.h"
 
 namespace nodes_test {
 namespace {
 
-using testsupport::ReadWholeFile;
 using testsupport::ScopedEnv;
 
 class WindowsNodes : public NodeScenario {
  protected:
   std::string logPath() const { return dir.file("diag.log"); }
-  // The records written since the last call, each without its time line.
-  std::string TakeRecords() {
-    const std::string log = ReadWholeFile(logPath());
-    std::remove(logPath().c_str());
-    static const std::regex timeLine(
-        R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-3]\d \d\d:\d\d:\d\d \d{4}\n)");
-    return std::regex_replace(log, timeLine, "");
-  }
+  std::string TakeRecords() { return testsupport::TakeLogRecords(logPath()); }
   void TearDown() override {
     std::remove(logPath().c_str());
     NodeScenario::TearDown();

@@ -21,14 +21,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::In;
 using testsupport::PathExists;
 using testsupport::ReadWholeFile;
 using testsupport::TempDir;
 using testsupport::WriteWholeFile;
-
-std::string Inside(const std::string& path, const std::string& name) {
-  return path + testsupport::Separator() + name;
-}
 
 TEST(KnownType, AnUntypedEntryIsAskedAndATypedOneIsTaken) {
   TempDir dir;
@@ -56,7 +53,7 @@ TEST(KnownType, AnUntypedEntryIsAskedAndATypedOneIsTaken) {
 
 TEST(RemoveTree, AnswersWhetherTheFolderIsGoneAndWhyNot) {
   TempDir dir;
-  fs::create_directories(fs::u8path(Inside(dir.file("tree"), "sub")));
+  fs::create_directories(fs::u8path(In(dir.file("tree"), "sub")));
   WriteWholeFile(dir.file("file"), "file");
   EXPECT_FALSE(RemoveTree(dir.file("tree")));
   EXPECT_FALSE(PathExists(dir.file("tree")));
@@ -73,8 +70,8 @@ TEST(RemoveTree, AnswersWhetherTheFolderIsGoneAndWhyNot) {
 TEST(CopyTree, NamesTheFaultTheEntryAndTheSystemsReason) {
   TempDir dir;
   const std::string tree = dir.file("tree");
-  fs::create_directories(fs::u8path(Inside(tree, "sub")));
-  WriteWholeFile(Inside(Inside(tree, "sub"), "f"), "f");
+  fs::create_directories(fs::u8path(In(tree, "sub")));
+  WriteWholeFile(In(In(tree, "sub"), "f"), "f");
   struct Case {
     std::string source, target;
     TreeFault fault;
@@ -82,9 +79,9 @@ TEST(CopyTree, NamesTheFaultTheEntryAndTheSystemsReason) {
   };
   const Case cases[] = {
       {dir.file("missing"), dir.file("copy"), TreeFault::OpenSource, dir.file("missing")},
-      {tree, Inside(Inside(tree, "sub"), "copy"), TreeFault::IntoItself, tree},
-      {tree, Inside(dir.file("no-such-folder"), "copy"), TreeFault::MakeDirectory,
-       Inside(dir.file("no-such-folder"), "copy")},
+      {tree, In(In(tree, "sub"), "copy"), TreeFault::IntoItself, tree},
+      {tree, In(dir.file("no-such-folder"), "copy"), TreeFault::MakeDirectory,
+       In(dir.file("no-such-folder"), "copy")},
   };
   for (const Case& c : cases) {
     const TreeResult failure = CopyTree(c.source, c.target);
@@ -93,7 +90,7 @@ TEST(CopyTree, NamesTheFaultTheEntryAndTheSystemsReason) {
     EXPECT_EQ(failure->path, c.path);
   }
   EXPECT_FALSE(CopyTree(tree, dir.file("copy")));
-  EXPECT_EQ(ReadWholeFile(Inside(Inside(dir.file("copy"), "sub"), "f")), "f");
+  EXPECT_EQ(ReadWholeFile(In(In(dir.file("copy"), "sub"), "f")), "f");
 }
 
 // Counts what it is told and stops the walk at the call it was given.
@@ -131,16 +128,16 @@ class Squatter : public TreeObserver {
 
 TEST(CopyTree, AnEntryThatSomeoneElseMadeInTheNewTreeFailsTheCopy) {
   TempDir dir;
-  const std::string sub = Inside(dir.file("tree"), "sub");
-  fs::create_directories(fs::u8path(Inside(sub, "deeper")));
-  WriteWholeFile(Inside(sub, "f"), "source bytes");
-  const std::string copied = Inside(dir.file("copy"), "sub");
+  const std::string sub = In(dir.file("tree"), "sub");
+  fs::create_directories(fs::u8path(In(sub, "deeper")));
+  WriteWholeFile(In(sub, "f"), "source bytes");
+  const std::string copied = In(dir.file("copy"), "sub");
   struct Case {
     std::string taken;
     TreeFault fault;
   };
-  const Case cases[] = {{Inside(copied, "f"), TreeFault::WriteTarget},
-                        {Inside(copied, "deeper"), TreeFault::MakeDirectory}};
+  const Case cases[] = {{In(copied, "f"), TreeFault::WriteTarget},
+                        {In(copied, "deeper"), TreeFault::MakeDirectory}};
   for (const Case& c : cases) {
     Squatter squatter(copied, c.taken);
     const TreeResult failure = CopyTree(dir.file("tree"), dir.file("copy"), &squatter);
@@ -148,7 +145,7 @@ TEST(CopyTree, AnEntryThatSomeoneElseMadeInTheNewTreeFailsTheCopy) {
     EXPECT_EQ(failure->fault, c.fault);
     EXPECT_EQ(failure->path, c.taken);
     EXPECT_EQ(ReadWholeFile(c.taken), "someone else's");
-    EXPECT_EQ(ReadWholeFile(Inside(sub, "f")), "source bytes");
+    EXPECT_EQ(ReadWholeFile(In(sub, "f")), "source bytes");
     fs::remove_all(fs::u8path(dir.file("copy")));
   }
 }
@@ -183,9 +180,9 @@ TEST(TreeObserver, SeesEveryEntryAndTheLargeFileGrowAndCanStopAnywhere) {
     ~RemoveAfter() { fs::remove_all(fs::u8path(path)); }
   } removeAfter{tree};
   fs::create_directories(fs::u8path(tree));
-  for (int i = 0; i < 10; ++i) WriteWholeFile(Inside(tree, "f" + std::to_string(i)), "12345");
+  for (int i = 0; i < 10; ++i) WriteWholeFile(In(tree, "f" + std::to_string(i)), "12345");
   const size_t large = 3 * ByteCopier::kProgressStep + 11;
-  WriteWholeFile(Inside(tree, "large"), std::string(large, 'x'));
+  WriteWholeFile(In(tree, "large"), std::string(large, 'x'));
 
   StoppingObserver whole(SIZE_MAX);
   ASSERT_FALSE(CopyTree(tree, dir.file("copy"), &whole));
@@ -209,7 +206,7 @@ TEST(TreeObserver, SeesEveryEntryAndTheLargeFileGrowAndCanStopAnywhere) {
     // What was copied is whole; a file under way is gone.
     for (const auto& entry : fs::directory_iterator(fs::u8path(copy))) {
       const std::string name = entry.path().filename().u8string();
-      EXPECT_EQ(ReadWholeFile(entry.path().u8string()), ReadWholeFile(Inside(tree, name)))
+      EXPECT_EQ(ReadWholeFile(entry.path().u8string()), ReadWholeFile(In(tree, name)))
           << stopAt << " " << name;
     }
   }

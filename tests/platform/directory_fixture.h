@@ -41,7 +41,7 @@ class DirectoryTest : public ::testing::Test {
     WriteWholeFile(dir.file("plain.txt"), "plain");
     fs::create_directory(U8(dir.file("empty")));
     fs::create_directory(U8(dir.file("full")));
-    WriteWholeFile(dir.file("full") + testsupport::Separator() + "inner.txt", "inner");
+    WriteWholeFile(testsupport::In(dir.file("full"), "inner.txt"), "inner");
     WriteWholeFile(dir.file(kWideName), "wide");
   }
   static constexpr const char* kWideName = "\xC3\xA9t\xC3\xA9-\xE6\xBC\xA2.txt";  // été-漢.txt

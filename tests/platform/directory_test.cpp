@@ -55,7 +55,7 @@ TEST_F(DirectoryTest, OpensOnlyDirectories) {
       {dir.file("empty"), true},
       {dir.file("plain.txt"), false},
       {dir.file("missing"), false},
-      {dir.file("missing") + testsupport::Separator() + "deeper", false},
+      {testsupport::In(dir.file("missing"), "deeper"), false},
       {dir.path() + std::string(1, '\0') + "x", false},
   };
   for (const Case& c : cases) {

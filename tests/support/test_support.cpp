@@ -70,7 +70,7 @@ TempDir::~TempDir() {
   fs::remove_all(U8(m_path), ec);
 }
 
-std::string TempDir::file(const std::string& name) const { return m_path + Separator() + name; }
+std::string TempDir::file(const std::string& name) const { return In(m_path, name); }
 
 char Separator() {
 #if defined(_WIN32)
@@ -78,6 +78,10 @@ char Separator() {
 #else
   return '/';
 #endif
+}
+
+std::string In(const std::string& folder, const std::string& name) {
+  return folder + Separator() + name;
 }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes) {

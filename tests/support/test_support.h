@@ -41,6 +41,8 @@ class TempDir {
 };
 
 char Separator();
+// folder + separator + name
+std::string In(const std::string& folder, const std::string& name);
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 std::string ReadWholeFile(const std::string& path);  // "" when missing
 void WriteWholeFile(const std::string& path, const std::string& bytes);
