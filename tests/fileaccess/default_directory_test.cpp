@@ -2,7 +2,6 @@
 // and the platform's own folder when nothing usable is stored.
 #include <filesystem>
 #include <memory>
-#include <regex>
 
 #include "tests/fileaccess/fileaccess_fixture.h"
 #if defined(_WIN32)
@@ -48,11 +47,7 @@ class DefaultDirectory : public FileAccess {
 
   std::string logPath() const { return dir.file("diag.log"); }
   // The records written so far, each without its time line.
-  std::string Records() const {
-    static const std::regex timeLine(
-        R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-3]\d \d\d:\d\d:\d\d \d{4}\n)");
-    return std::regex_replace(testsupport::ReadWholeFile(logPath()), timeLine, "");
-  }
+  std::string Records() const { return testsupport::LogRecords(logPath()); }
 
   const std::string sep = std::string(1, testsupport::Separator());
   const std::string base = dir.file("user");

@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testhost::RecordingFunction;
+using testsupport::In;
 using testsupport::PathExists;
 using testsupport::ReadWholeFile;
-using testsupport::Separator;
 using testsupport::WriteWholeFile;
 
 // Waits in the page's event loop; a run of the fault sweep gives up soon on
@@ -45,10 +45,6 @@ void Unlock(const std::string& path) {
 #else
   (void)path;
 #endif
-}
-
-std::string In(const std::string& folder, const std::string& name) {
-  return folder + Separator() + name;
 }
 
 // Every entry below `top` by its path relative to it: folders as "/", files

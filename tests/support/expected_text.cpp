@@ -31,12 +31,16 @@ std::string Filled(std::string format, const std::string& first, const std::stri
   return format;
 }
 
-std::string TakeLogRecords(const std::string& logPath) {
-  const std::string log = ReadWholeFile(logPath);
-  std::remove(logPath.c_str());
+std::string LogRecords(const std::string& logPath) {
   static const std::regex timeLine(
       R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-3]\d \d\d:\d\d:\d\d \d{4}\n)");
-  return std::regex_replace(log, timeLine, "");
+  return std::regex_replace(ReadWholeFile(logPath), timeLine, "");
+}
+
+std::string TakeLogRecords(const std::string& logPath) {
+  const std::string records = LogRecords(logPath);
+  std::remove(logPath.c_str());
+  return records;
 }
 
 std::string PatternBytes(size_t size, unsigned seed) { return RandomBytes(size, seed, 0); }

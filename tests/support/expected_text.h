@@ -12,8 +12,9 @@ namespace testsupport {
 // `second`.
 std::string Filled(std::string format, const std::string& first, const std::string& second = "");
 
-// The log file's records since the last call, each without its time line;
-// the file is removed, so the next call sees only newer records.
+// The log file's records, each without its time line.
+std::string LogRecords(const std::string& logPath);
+// The same, and the file is removed, so the next call sees only newer records.
 std::string TakeLogRecords(const std::string& logPath);
 
 // Bytes of every value in a fixed pseudo-random order: no period that could
