@@ -229,15 +229,15 @@ class EndObserver : public TreeObserver {
 
 // Files of several sizes, a link (POSIX), a nested folder and an empty one.
 void MakeCountedTree(const std::string& top) {
-  fs::create_directories(fs::u8path(Inside(Inside(top, "sub"), "deeper")));
-  fs::create_directories(fs::u8path(Inside(top, "empty")));
-  WriteWholeFile(Inside(top, "a"), "12345");
-  WriteWholeFile(Inside(top, "nothing"), "");
-  WriteWholeFile(Inside(Inside(top, "sub"), "b"), std::string(70000, 'b'));
-  WriteWholeFile(Inside(Inside(Inside(top, "sub"), "deeper"), "c"), "c");
+  fs::create_directories(fs::u8path(In(In(top, "sub"), "deeper")));
+  fs::create_directories(fs::u8path(In(top, "empty")));
+  WriteWholeFile(In(top, "a"), "12345");
+  WriteWholeFile(In(top, "nothing"), "");
+  WriteWholeFile(In(In(top, "sub"), "b"), std::string(70000, 'b'));
+  WriteWholeFile(In(In(In(top, "sub"), "deeper"), "c"), "c");
 #if !defined(_WIN32)
-  fs::create_symlink("a", Inside(top, "link"));
-  fs::create_symlink("../nowhere", Inside(Inside(top, "sub"), "dangling"));
+  fs::create_symlink("a", In(top, "link"));
+  fs::create_symlink("../nowhere", In(In(top, "sub"), "dangling"));
 #endif
 }
 
@@ -260,10 +260,10 @@ TEST(CountCopy, IsWhatTheWalkThenReportsAsDone) {
     std::string source, target;
   };
   std::vector<Case> cases = {{within, dir.file("within")},
-                             {Inside(Inside(within, "sub"), "b"), dir.file("single")}};
+                             {In(In(within, "sub"), "b"), dir.file("single")}};
   if (!across.empty()) {
     cases.push_back({across, dir.file("across")});
-    cases.push_back({Inside(Inside(across, "sub"), "b"), dir.file("single across")});
+    cases.push_back({In(In(across, "sub"), "b"), dir.file("single across")});
   }
   for (const Case& c : cases) {
     const std::optional<TreeProgress> counted = CountCopy(c.source, c.target);
