@@ -2,25 +2,28 @@
 // element. Its four methods and three properties go to the owned CorvaneSI.
 #pragma once
 
-#include <iterator>
 #include <memory>
 
 #include "bridge/corvane_si.h"
-#include "framework/member_table.h"
-#include "framework/scriptable_object.h"
+#include "framework/guard.h"
+#include "framework/script_object.h"
 
-class ScriptablePluginObject : public ScriptablePluginObjectBase {
+class ScriptablePluginObject : public ScriptObject<ScriptablePluginObject> {
  public:
   explicit ScriptablePluginObject(NPP npp);
   ~ScriptablePluginObject() override;
 
-  bool HasMethod(NPIdentifier name) override;
-  bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
-              NPVariant* result) override;
-  bool HasProperty(NPIdentifier name) override;
-  bool GetProperty(NPIdentifier name, NPVariant* result) override;
-
  private:
+  friend class ScriptObject<ScriptablePluginObject>;
+
+  CorvaneSI& MethodTarget() { return *m_si; }
+  CorvaneSI& PropertyTarget() { return *m_si; }
+  bool MayCall();
+  template <typename Call>
+  static bool Guarded(Call&& call) {
+    return GuardedCall(call);
+  }
+
   static constexpr ScriptMethod<CorvaneSI> kMethods[] = {
       {"initServer", &CorvaneSI::initServer},
       {"stopServer", &CorvaneSI::stopServer},
@@ -33,7 +36,5 @@ class ScriptablePluginObject : public ScriptablePluginObjectBase {
       {"browserProcessId", &CorvaneSI::browserProcessId},
   };
 
-  MemberTable<ScriptMethod<CorvaneSI>, std::size(kMethods)> m_methods{kMethods};
-  MemberTable<ScriptProperty<CorvaneSI>, std::size(kProperties)> m_properties{kProperties};
   std::unique_ptr<CorvaneSI> m_si;
 };

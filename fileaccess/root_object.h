@@ -2,24 +2,18 @@
 // element. It only recognises method names; the worker does the work.
 #pragma once
 
-#include <iterator>
-
 #include "fileaccess/corvane_file_io.h"
-#include "framework/member_table.h"
-#include "framework/scriptable_object.h"
+#include "framework/script_object.h"
 
-class ScriptablePluginObject : public ScriptablePluginObjectBase {
+class ScriptablePluginObject : public ScriptObject<ScriptablePluginObject> {
  public:
   explicit ScriptablePluginObject(NPP npp);
 
-  bool HasMethod(NPIdentifier name) override;
-  bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
-              NPVariant* result) override;
-  bool InvokeDefault(const NPVariant* args, uint32_t argCount, NPVariant* result) override;
-  bool HasProperty(NPIdentifier name) override;
-  bool GetProperty(NPIdentifier name, NPVariant* result) override;
-
  private:
+  friend class ScriptObject<ScriptablePluginObject>;
+
+  CorvaneFileIO& MethodTarget() { return m_fileio; }
+  bool MayCall();
   bool GetLastError(NPVariant* result);
 
   // Script names and the worker members that carry them.
@@ -40,8 +34,5 @@ class ScriptablePluginObject : public ScriptablePluginObjectBase {
       {"lastError", &ScriptablePluginObject::GetLastError},
   };
 
-  MemberTable<ScriptMethod<CorvaneFileIO>, std::size(kMethods)> m_methods{kMethods};
-  MemberTable<ScriptProperty<ScriptablePluginObject>, std::size(kProperties)> m_properties{
-      kProperties};
   CorvaneFileIO m_fileio;
 };

@@ -10,22 +10,7 @@ NPObject* AllocateOperationObject(NPP npp, NPClass*) {
   return AllocateScriptObject<OperationObject>(npp);
 }
 
-OperationObject::OperationObject(NPP npp) : ScriptablePluginObjectBase(npp) {}
-
-bool OperationObject::HasMethod(NPIdentifier name) { return m_methods.offers(name); }
-
-bool OperationObject::Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
-                             NPVariant* result) {
-  return m_methods.invoke(*this, name, args, argCount, result);
-}
-
-bool OperationObject::InvokeDefault(const NPVariant*, uint32_t, NPVariant*) { return false; }
-
-bool OperationObject::HasProperty(NPIdentifier name) { return m_properties.offers(name); }
-
-bool OperationObject::GetProperty(NPIdentifier name, NPVariant* result) {
-  return m_properties.read(*this, name, result);
-}
+OperationObject::OperationObject(NPP npp) : ScriptObject(npp) {}
 
 bool OperationObject::GetDone(NPVariant* result) {
   SetBoolResult(result, m_operation->done());

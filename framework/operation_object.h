@@ -3,25 +3,17 @@
 // hand one out at once.
 #pragma once
 
-#include <iterator>
 #include <memory>
 
 #include "framework/background_operation.h"
-#include "framework/member_table.h"
-#include "framework/scriptable_object.h"
+#include "framework/script_object.h"
 
-class OperationObject : public ScriptablePluginObjectBase {
+class OperationObject : public ScriptObject<OperationObject> {
  public:
   explicit OperationObject(NPP npp);
 
-  bool HasMethod(NPIdentifier name) override;
-  bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
-              NPVariant* result) override;
-  bool InvokeDefault(const NPVariant* args, uint32_t argCount, NPVariant* result) override;
-  bool HasProperty(NPIdentifier name) override;
-  bool GetProperty(NPIdentifier name, NPVariant* result) override;
-
  private:
+  friend class ScriptObject<OperationObject>;
   friend bool StartOperation(NPP, const char*, BackgroundJob, NPObject*, NPVariant*);
 
   bool GetDone(NPVariant* result);
@@ -42,8 +34,6 @@ class OperationObject : public ScriptablePluginObjectBase {
       {"cancel", &OperationObject::InvokeCancel},
   };
 
-  MemberTable<ScriptProperty<OperationObject>, std::size(kProperties)> m_properties{kProperties};
-  MemberTable<ScriptMethod<OperationObject>, std::size(kMethods)> m_methods{kMethods};
   std::shared_ptr<BackgroundOperation> m_operation;
 };
 

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "framework/log.h"
-#include "framework/npn.h"
 #include "framework/script_values.h"
 #include "nodes/node_object.h"
 
@@ -13,39 +11,18 @@ NPObject* AllocateNodeIterator(NPP npp, NPClass*) {
   return AllocateScriptObject<NodeIterator>(npp);
 }
 
-NodeIterator::NodeIterator(NPP npp) : ScriptablePluginObjectBase(npp) {}
+NodeIterator::NodeIterator(NPP npp) : ScriptObject(npp) {}
 
 bool NodeIterator::CreateResult(NPP npp, std::vector<std::string> paths,
                                 const char* noObjectMessage, NPVariant* result) {
-  NPObject* object = NPN_CreateObject(npp, &sNodeIterator_NPClass);
-  if (object == nullptr) {
-    __exc(npp, "%s", noObjectMessage);
-    return false;
-  }
-  static_cast<NodeIterator*>(object)->init(std::move(paths));
-  SetObjectResult(result, object);
-  return true;
+  return CreateScriptResult<NodeIterator>(
+      npp, &sNodeIterator_NPClass, noObjectMessage, result,
+      [&](NodeIterator& iterator) { iterator.init(std::move(paths)); });
 }
 
 void NodeIterator::init(std::vector<std::string> paths) {
   m_paths = std::move(paths);
   m_position = 0;
-}
-
-bool NodeIterator::HasMethod(NPIdentifier name) { return m_methods.offers(name); }
-
-bool NodeIterator::Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
-                          NPVariant* result) {
-  return m_methods.invoke(*this, name, args, argCount, result);
-}
-
-bool NodeIterator::InvokeDefault(const NPVariant*, uint32_t, NPVariant*) { return false; }
-
-bool NodeIterator::HasProperty(NPIdentifier) { return false; }
-
-bool NodeIterator::GetProperty(NPIdentifier, NPVariant* result) {
-  SetVoidResult(result);
-  return true;
 }
 
 bool NodeIterator::next(const NPVariant*, uint32_t, NPVariant* result) {

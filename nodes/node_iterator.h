@@ -2,14 +2,12 @@
 // hands script a new node for the following path, then undefined for ever.
 #pragma once
 
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "framework/member_table.h"
-#include "framework/scriptable_object.h"
+#include "framework/script_object.h"
 
-class NodeIterator : public ScriptablePluginObjectBase {
+class NodeIterator : public ScriptObject<NodeIterator> {
  public:
   explicit NodeIterator(NPP npp);
   ~NodeIterator() override = default;
@@ -24,19 +22,13 @@ class NodeIterator : public ScriptablePluginObjectBase {
   // that a listing of many entries can be moved in rather than copied.
   void init(std::vector<std::string> paths);
 
-  bool HasMethod(NPIdentifier name) override;
-  bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
-              NPVariant* result) override;
-  bool InvokeDefault(const NPVariant* args, uint32_t argCount, NPVariant* result) override;
-  bool HasProperty(NPIdentifier name) override;
-  bool GetProperty(NPIdentifier name, NPVariant* result) override;
-
  private:
+  friend class ScriptObject<NodeIterator>;
+
   bool next(const NPVariant* args, uint32_t argCount, NPVariant* result);
 
   static constexpr ScriptMethod<NodeIterator> kMethods[] = {{"next", &NodeIterator::next}};
 
-  MemberTable<ScriptMethod<NodeIterator>, std::size(kMethods)> m_methods{kMethods};
   std::vector<std::string> m_paths;
   std::vector<std::string>::size_type m_position = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "framework/guard.h"
 #include "framework/log.h"
-#include "framework/npn.h"
 #include "framework/properties.h"
 #include "framework/script_values.h"
 #include "nodes/node_argument.h"
@@ -16,39 +15,18 @@ NPClass sNodeObject_NPClass = ScriptablePluginObjectBase::ClassRecord(AllocateNo
 
 NPObject* AllocateNodeObject(NPP npp, NPClass*) { return AllocateScriptObject<NodeObject>(npp); }
 
-NodeObject::NodeObject(NPP npp) : ScriptablePluginObjectBase(npp) {}
-
-namespace {
-
-template <typename PointNode>
-bool CreateNode(NPP npp, const char* noObjectMessage, NPVariant* result, PointNode&& point) {
-  NPObject* object = NPN_CreateObject(npp, &sNodeObject_NPClass);
-  if (object == nullptr) {
-    __exc(npp, "%s", noObjectMessage);
-    return false;
-  }
-  // The creation reference is ours until the result holds it.
-  try {
-    point(*static_cast<NodeObject*>(object));
-  } catch (...) {
-    NPN_ReleaseObject(object);
-    throw;
-  }
-  SetObjectResult(result, object);
-  return true;
-}
-
-}  // namespace
+NodeObject::NodeObject(NPP npp) : ScriptObject(npp) {}
 
 bool NodeObject::CreateResult(NPP npp, const std::string& path, const char* noObjectMessage,
                               NPVariant* result) {
-  return CreateNode(npp, noObjectMessage, result, [&](NodeObject& node) { node.init(path); });
+  return CreateScriptResult<NodeObject>(npp, &sNodeObject_NPClass, noObjectMessage, result,
+                                        [&](NodeObject& node) { node.init(path); });
 }
 
 bool NodeObject::CreateKnownResult(NPP npp, const std::string& path, const char* noObjectMessage,
                                    NPVariant* result) {
-  return CreateNode(npp, noObjectMessage, result,
-                    [&](NodeObject& node) { node.pointAt(path, true); });
+  return CreateScriptResult<NodeObject>(npp, &sNodeObject_NPClass, noObjectMessage, result,
+                                        [&](NodeObject& node) { node.pointAt(path, true); });
 }
 
 void NodeObject::init(const std::string& path) { pointAt(path, false); }
@@ -91,21 +69,6 @@ bool NodeObject::isWritable(std::string path) {
 bool NodeObject::isReadable(std::string) {
   const std::optional<bool> ownerBit = OwnerMayRead(m_path);
   return ownerBit ? *ownerBit : OpensWithMode(m_path, "rb");
-}
-
-bool NodeObject::HasMethod(NPIdentifier name) { return m_methods.offers(name); }
-
-bool NodeObject::Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
-                        NPVariant* result) {
-  return m_methods.invoke(*this, name, args, argCount, result);
-}
-
-bool NodeObject::InvokeDefault(const NPVariant*, uint32_t, NPVariant*) { return false; }
-
-bool NodeObject::HasProperty(NPIdentifier name) { return m_properties.offers(name); }
-
-bool NodeObject::GetProperty(NPIdentifier name, NPVariant* result) {
-  return m_properties.read(*this, name, result);
 }
 
 NPObject* NodeObject::m_getNodeobj(const NPVariant* args, uint32_t argCount, const char* prefix) {

@@ -3,15 +3,13 @@
 // moment it is asked, so a node for a missing path is as valid as any other.
 #pragma once
 
-#include <iterator>
 #include <string>
 
-#include "framework/member_table.h"
-#include "framework/scriptable_object.h"
+#include "framework/script_object.h"
 
 struct Removal;
 
-class NodeObject : public ScriptablePluginObjectBase {
+class NodeObject : public ScriptObject<NodeObject> {
  public:
   explicit NodeObject(NPP npp);
   ~NodeObject() override = default;
@@ -58,14 +56,9 @@ class NodeObject : public ScriptablePluginObjectBase {
   // answers false at the first failure, leaving what was copied so far.
   bool copyTo(const std::string& source, const std::string& target);
 
-  bool HasMethod(NPIdentifier name) override;
-  bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,
-              NPVariant* result) override;
-  bool InvokeDefault(const NPVariant* args, uint32_t argCount, NPVariant* result) override;
-  bool HasProperty(NPIdentifier name) override;
-  bool GetProperty(NPIdentifier name, NPVariant* result) override;
-
  private:
+  friend class ScriptObject<NodeObject>;
+
   bool GetPath(NPVariant* result);
   bool GetLeafName(NPVariant* result);
   bool GetParent(NPVariant* result);
@@ -114,8 +107,6 @@ class NodeObject : public ScriptablePluginObjectBase {
       {"removeAsync", &NodeObject::InvokeRemoveAsync},
   };
 
-  MemberTable<ScriptProperty<NodeObject>, std::size(kProperties)> m_properties{kProperties};
-  MemberTable<ScriptMethod<NodeObject>, std::size(kMethods)> m_methods{kMethods};
   std::string m_path;
   std::string m_leafName;
 };
