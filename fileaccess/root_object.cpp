@@ -12,9 +12,7 @@ const PluginIdentity kPluginIdentity = {
     "Corvane Plugin",
 };
 
-static NPObject* AllocateScriptablePluginObject(NPP npp, NPClass*) {
-  return AllocateScriptObject<ScriptablePluginObject>(npp);
-}
+constexpr NPAllocateFunctionPtr AllocateScriptablePluginObject = ScriptablePluginObject::Allocate;
 
 NPClass sScriptablePluginObject_NPClass =
     ScriptablePluginObjectBase::ClassRecord(AllocateScriptablePluginObject);

@@ -6,9 +6,7 @@
 
 NPClass sOperationObject_NPClass = ScriptablePluginObjectBase::ClassRecord(AllocateOperationObject);
 
-NPObject* AllocateOperationObject(NPP npp, NPClass*) {
-  return AllocateScriptObject<OperationObject>(npp);
-}
+NPObject* AllocateOperationObject(NPP npp, NPClass* c) { return OperationObject::Allocate(npp, c); }
 
 OperationObject::OperationObject(NPP npp) : ScriptObject(npp) {}
 

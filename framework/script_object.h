@@ -26,6 +26,9 @@ class ScriptObject : public ScriptablePluginObjectBase {
     if constexpr (HasProperties<T>(0)) FetchProperties();
   }
 
+  // The body of the class's allocate function.
+  static NPObject* Allocate(NPP npp, NPClass*) noexcept { return AllocateScriptObject<T>(npp); }
+
   bool HasMethod(NPIdentifier name) override { return Methods().offers(name); }
 
   bool Invoke(NPIdentifier name, const NPVariant* args, uint32_t argCount,

@@ -7,9 +7,7 @@
 
 NPClass sNodeIterator_NPClass = ScriptablePluginObjectBase::ClassRecord(AllocateNodeIterator);
 
-NPObject* AllocateNodeIterator(NPP npp, NPClass*) {
-  return AllocateScriptObject<NodeIterator>(npp);
-}
+NPObject* AllocateNodeIterator(NPP npp, NPClass* c) { return NodeIterator::Allocate(npp, c); }
 
 NodeIterator::NodeIterator(NPP npp) : ScriptObject(npp) {}
 

@@ -13,7 +13,7 @@
 
 NPClass sNodeObject_NPClass = ScriptablePluginObjectBase::ClassRecord(AllocateNodeObject);
 
-NPObject* AllocateNodeObject(NPP npp, NPClass*) { return AllocateScriptObject<NodeObject>(npp); }
+NPObject* AllocateNodeObject(NPP npp, NPClass* c) { return NodeObject::Allocate(npp, c); }
 
 NodeObject::NodeObject(NPP npp) : ScriptObject(npp) {}
 
