@@ -5,7 +5,8 @@
 #include "platform/file_open.h"
 
 namespace {
-// The mode of the path, 0 when stat fails, as a zero-filled block reads.
+// The mode of the path, none when it names no system path or stat fails, so
+// that each caller says for itself what an unknown path answers.
 std::optional<mode_t> StatMode(const std::string& path) {
   if (!IsSystemPath(path)) return std::nullopt;
   struct stat status = {};

@@ -21,14 +21,14 @@ HANDLE Open(const std::wstring& path, DWORD access, DWORD disposition) {
 // Pieces no larger than one ReadFile or WriteFile call can count.
 constexpr size_t kLargestPiece = size_t{1} << 30;
 
-// Whether the open file is one on a disk (no pipe, no console), and its
-// size then.
 std::optional<uint64_t> SizeOf(HANDLE file) {
   LARGE_INTEGER length;
   if (!GetFileSizeEx(file, &length)) return std::nullopt;
   return static_cast<uint64_t>(length.QuadPart);
 }
 
+// Whether the open file is one on a disk (no pipe, no console), and its
+// size then.
 RegularFile::Opened Classify(HANDLE file, std::optional<uint64_t>* size) {
   if (GetFileType(file) != FILE_TYPE_DISK) return RegularFile::Opened::notRegular;
   *size = SizeOf(file);
