@@ -55,11 +55,6 @@ void CommandList::Swap(CommandList& other) noexcept {
   std::swap(m_size, other.m_size);
 }
 
-void CommandQueue::PushFront(const PendingCommand& command) {
-  const size_t length = std::strlen(command.request.c_str());
-  PushFront(command.clientId, command.request.c_str(), length);
-}
-
 void CommandQueue::PushFront(int32_t clientId, const char* text, size_t length) {
   QueuedCommand* command = QueuedCommand::Make(clientId, text, length);
   LockScope scope(m_lock);

@@ -7,14 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/lock.h"
-
-struct PendingCommand {
-  int32_t clientId;
-  std::string request;  // the connector's text up to its NUL
-};
 
 // One queued command in a single block with its text, linked to the next
 // newer one.
@@ -63,7 +57,6 @@ class CommandList {
 class CommandQueue {
  public:
   // The newest command; its block is made before the lock is taken.
-  void PushFront(const PendingCommand& command);
   void PushFront(int32_t clientId, const char* text, size_t length);
 
   // Every queued command; the queue is empty afterwards.

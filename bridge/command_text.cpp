@@ -97,32 +97,3 @@ char* WriteItemText(int32_t clientId, const char* request, size_t length, char* 
   out = WriteEscaped(request, length, out);
   return Put(out, kItemEnd, sizeof kItemEnd - 1);
 }
-
-std::string EscapeRequest(const std::string& request) {
-  std::string escaped(EscapedSize(request.data(), request.size()), '\0');
-  WriteEscaped(request.data(), request.size(), &escaped[0]);
-  return escaped;
-}
-
-std::string ItemText(const PendingCommand& c) {
-  std::string text(ItemTextSize(c.clientId, c.request.data(), c.request.size()), '\0');
-  WriteItemText(c.clientId, c.request.data(), c.request.size(), &text[0]);
-  return text;
-}
-
-std::string CommandListText(const std::vector<PendingCommand>& commands) {
-  size_t size = 2 + (commands.empty() ? 0 : commands.size() - 1);
-  for (const PendingCommand& c : commands) {
-    size += ItemTextSize(c.clientId, c.request.data(), c.request.size());
-  }
-  std::string text(size, '\0');
-  char* out = &text[0];
-  *out++ = '[';
-  for (size_t i = 0; i < commands.size(); ++i) {
-    if (i > 0) *out++ = ',';
-    const PendingCommand& c = commands[i];
-    out = WriteItemText(c.clientId, c.request.data(), c.request.size(), out);
-  }
-  *out = ']';
-  return text;
-}

@@ -7,18 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
-
-#include "bridge/command_queue.h"
 
 // The bytes of one item, counted without building it; the request ends at
 // `length` or at a NUL before it.
 size_t ItemTextSize(int32_t clientId, const char* request, size_t length);
 // Writes the item at `out`, which holds ItemTextSize bytes; gives its end.
 char* WriteItemText(int32_t clientId, const char* request, size_t length, char* out);
-
-std::string EscapeRequest(const std::string& request);
-std::string ItemText(const PendingCommand& command);
-// "[" items joined by "," "]", in the order given.
-std::string CommandListText(const std::vector<PendingCommand>& commands);

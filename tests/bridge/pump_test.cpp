@@ -10,8 +10,8 @@
 
 #include "bridge/accepting_threads.h"
 #include "bridge/command_poll.h"
-#include "bridge/command_text.h"
 #include "tests/bridge/command_list_reader.h"
+#include "tests/bridge/command_texts.h"
 #include "tests/bridge/fake_connector.h"
 #include "tests/support/test_support.h"
 
@@ -83,20 +83,20 @@ TEST(CommandText, ItemsAndListsHaveTheFixedForm) {
 
 TEST(CommandQueueTest, LeavesOldestFirstAndTakesBackWhatItCouldNotHand) {
   CommandQueue queue;
-  queue.PushFront({1, "a"});
-  queue.PushFront({2, "b"});
+  PushCommand(queue, {1, "a"});
+  PushCommand(queue, {2, "b"});
   CommandList taken = queue.TakeAll();
   ASSERT_EQ(taken.size(), 2u);
   EXPECT_EQ(std::string(taken.oldest()->text(), taken.oldest()->length), "a");
   EXPECT_EQ(PollOnce(queue), "[]");
 
-  queue.PushFront({3, "c"});  // arrived while the text could not be handed over
+  PushCommand(queue, {3, "c"});  // arrived while the text could not be handed over
   queue.PutBack(std::move(taken));
   EXPECT_EQ(ReadCommandList(PollOnce(queue)),
             (std::vector<CommandItem>{{1, "a"}, {2, "b"}, {3, "c"}}));
 
   // Put back into a queue that nothing reached in the meantime.
-  queue.PushFront({4, "d"});
+  PushCommand(queue, {4, "d"});
   taken = queue.TakeAll();
   EXPECT_EQ(PollOnce(queue), "[]");
   queue.PutBack(std::move(taken));
@@ -107,7 +107,7 @@ TEST(CommandPollTest, ThePollsTextIsTheListOfItsCommandsOldestFirst) {
   const std::vector<PendingCommand> commands = {
       {3, "ping"}, {12, "a\"\\b"}, {-2, ""}, {INT32_MIN, "\t\v\x01\xc3\xa9/"}, {7, "x"}};
   CommandQueue queue;
-  for (const PendingCommand& c : commands) queue.PushFront(c);
+  for (const PendingCommand& c : commands) PushCommand(queue, c);
   size_t handed = 0;
   EXPECT_EQ(PollOnce(queue, &handed), CommandListText(commands));
   EXPECT_EQ(handed, commands.size());
@@ -130,7 +130,7 @@ TEST(CommandPollTest, WithoutTheWholeBlockTheOldestCommandsThatFitLeaveAndNoneIs
       sent.push_back({i % 7, "command " + std::to_string(i) + std::string(i % 13, '"')});
       const PendingCommand command{sent.back().clientId, sent.back().request};
       largestItem = std::max(largestItem, ItemText(command).size());
-      queue.PushFront(command);
+      PushCommand(queue, command);
     }
     gLargestBlock = c.largestBlock;
     size_t handed = 0;

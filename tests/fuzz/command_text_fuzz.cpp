@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/command_text.h"
+#include "tests/bridge/command_texts.h"
 
 namespace {
 
