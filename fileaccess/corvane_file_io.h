@@ -21,6 +21,9 @@ class CorvaneFileIO {
   bool getDefaultDir(const NPVariant* args, uint32_t argCount, NPVariant* result);
   bool makeDirectory(const NPVariant* args, uint32_t argCount, NPVariant* result);
 
+  // What tells one writing method from another, one entry per method.
+  struct Writer;
+
  private:
   // The first argument when it is an object with "exists", "path" and
   // "isDir" (borrowed); otherwise raises "<operation>: Expecting node object as
@@ -34,6 +37,7 @@ class CorvaneFileIO {
   // the node's properties or from the path itself; true when it raised one.
   bool refusedAsText(NPObject* node, const std::string& path);
   bool refusedAsText(const std::string& path);
+  bool writeNode(const Writer& writer, const NPVariant* args, uint32_t argCount, NPVariant* result);
   // The content's bytes are the caller's (the script string where the
   // browser holds it, or decoded data as the decoder makes it), written
   // without a copy.

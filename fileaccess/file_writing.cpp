@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "fileaccess/base64.h"
@@ -52,50 +53,81 @@ bool AcceptTarget(NPP npp, NPObject* node, const NPVariant* args, uint32_t argCo
 const NPString& Text(const NPVariant& argument) { return argument.value.stringValue; }
 
 // The script string as the browser holds it, written from there.
-NewContent Held(WriteMode mode, const NPString& text) {
-  return NewContent(mode, text.UTF8Characters, text.UTF8Length);
+NewContent Replaced(const NPString& text, std::optional<B64Blocks>*) {
+  return NewContent(WriteMode::replaceWithMark, text.UTF8Characters, text.UTF8Length);
+}
+
+NewContent Appended(const NPString& text, std::optional<B64Blocks>*) {
+  return NewContent(WriteMode::append, text.UTF8Characters, text.UTF8Length);
+}
+
+// Decoded as it is written, one block at a time, so that the bytes never lie
+// whole in memory beside the text; the decoder lives in the caller's frame
+// for as long as the write reads from it.
+NewContent Decoded(const NPString& text, std::optional<B64Blocks>* decoder) {
+  decoder->emplace(text.UTF8Characters, text.UTF8Length);
+  return NewContent(**decoder);
 }
 
 }  // namespace
 
+// What tells the three writers apart; the rest of a write is the same.
+struct CorvaneFileIO::Writer {
+  const char* name;
+  Refusals say;
+  // See AcceptTarget: whether a missing path is asked if it is writable.
+  bool askMissingPath;
+  NewContent (*content)(const NPString& text, std::optional<B64Blocks>* decoder);
+};
+
+namespace {
+
+const CorvaneFileIO::Writer kTextWriter = {
+    "writeTextFile",
+    {"writeTextFile: Can not write text to directory %s", kWriteFailed,
+     "writeTextFile: Argument 2 must be string"},
+    false,
+    Replaced};
+
+const CorvaneFileIO::Writer kAppender = {
+    "appendTextFile",
+    {"appendTextFile: can not write text to directory %s",
+     "appendTextFile: Can not write to file %s", "appendTextFile: Argument 2 must be string"},
+    true,
+    Appended};
+
+const CorvaneFileIO::Writer kBase64Writer = {
+    "writeBase64ToFile",
+    {"writeBase64ToFile: can not write data to directory %s",
+     "writeBase64ToFile: Can not write to file %s", "writeBase64ToFile: Argument 2 must be string"},
+    true,
+    Decoded};
+
+}  // namespace
+
 bool CorvaneFileIO::writeTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result) {
-  NPObject* node = m_getNodeobj(args, argCount, "writeTextFile");
-  if (node == nullptr) return false;
-  static const Refusals say = {"writeTextFile: Can not write text to directory %s", kWriteFailed,
-                               "writeTextFile: Argument 2 must be string"};
-  return GuardedCall([&] {
-    std::string path;
-    if (!AcceptTarget(m_npp, node, args, argCount, false, say, &path)) return false;
-    return writeFile(path, Held(WriteMode::replaceWithMark, Text(args[1])), result);
-  });
+  return writeNode(kTextWriter, args, argCount, result);
 }
 
 bool CorvaneFileIO::appendTextFile(const NPVariant* args, uint32_t argCount, NPVariant* result) {
-  NPObject* node = m_getNodeobj(args, argCount, "appendTextFile");
-  if (node == nullptr) return false;
-  static const Refusals say = {"appendTextFile: can not write text to directory %s",
-                               "appendTextFile: Can not write to file %s",
-                               "appendTextFile: Argument 2 must be string"};
-  return GuardedCall([&] {
-    std::string path;
-    if (!AcceptTarget(m_npp, node, args, argCount, true, say, &path)) return false;
-    return writeFile(path, Held(WriteMode::append, Text(args[1])), result);
-  });
+  return writeNode(kAppender, args, argCount, result);
 }
 
 bool CorvaneFileIO::writeBase64ToFile(const NPVariant* args, uint32_t argCount, NPVariant* result) {
-  NPObject* node = m_getNodeobj(args, argCount, "writeBase64ToFile");
+  return writeNode(kBase64Writer, args, argCount, result);
+}
+
+bool CorvaneFileIO::writeNode(const Writer& writer, const NPVariant* args, uint32_t argCount,
+                              NPVariant* result) {
+  NPObject* node = m_getNodeobj(args, argCount, writer.name);
   if (node == nullptr) return false;
-  static const Refusals say = {"writeBase64ToFile: can not write data to directory %s",
-                               "writeBase64ToFile: Can not write to file %s",
-                               "writeBase64ToFile: Argument 2 must be string"};
   return GuardedCall([&] {
     std::string path;
-    if (!AcceptTarget(m_npp, node, args, argCount, true, say, &path)) return false;
-    // Decoded as it is written, one block at a time, so that the bytes never
-    // lie whole in memory beside the text.
-    B64Blocks decoded(Text(args[1]).UTF8Characters, Text(args[1]).UTF8Length);
-    return writeFile(path, NewContent(decoded), result);
+    if (!AcceptTarget(m_npp, node, args, argCount, writer.askMissingPath, writer.say, &path)) {
+      return false;
+    }
+    std::optional<B64Blocks> decoder;
+    return writeFile(path, writer.content(Text(args[1]), &decoder), result);
   });
 }
 
