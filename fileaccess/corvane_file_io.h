@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "fileaccess/kept_write.h"
+#include "fileaccess/core/kept_write.h"
 #include "npapi/npapi.h"
 
 class CorvaneFileIO {

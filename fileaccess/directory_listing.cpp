@@ -2,9 +2,9 @@
 #include <string_view>
 #include <vector>
 
+#include "fileaccess/core/name_pattern.h"
 #include "fileaccess/corvane_file_io.h"
 #include "fileaccess/listed_paths.h"
-#include "fileaccess/name_pattern.h"
 #include "framework/guard.h"
 #include "framework/log.h"
 #include "framework/properties.h"

@@ -1,7 +1,7 @@
 #include <cstdint>
 
+#include "fileaccess/core/whole_text.h"
 #include "fileaccess/corvane_file_io.h"
-#include "fileaccess/whole_text.h"
 #include "framework/guard.h"
 #include "framework/log.h"
 #include "framework/npn.h"

@@ -1,9 +1,9 @@
 #include <optional>
 #include <string>
 
-#include "fileaccess/base64.h"
+#include "fileaccess/core/base64.h"
+#include "fileaccess/core/kept_write.h"
 #include "fileaccess/corvane_file_io.h"
-#include "fileaccess/kept_write.h"
 #include "framework/guard.h"
 #include "framework/log.h"
 #include "framework/properties.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "fileaccess/name_pattern.h"
+#include "fileaccess/core/name_pattern.h"
 #include "nodes/node_path.h"
 #include "platform/directory.h"
 #include "platform/listing_style.h"

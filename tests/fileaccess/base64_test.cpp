@@ -1,5 +1,5 @@
 // writeBase64ToFile's decoding, seen as the bytes it appends to a new file.
-#include "fileaccess/base64.h"
+#include "fileaccess/core/base64.h"
 
 #include "tests/fileaccess/fileaccess_fixture.h"
 

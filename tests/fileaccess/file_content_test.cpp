@@ -1,7 +1,7 @@
 // The reader's content list on its own: reading to the end across chunks,
 // the size limit that stops a read early, and dropping a prefix that spans
 // chunks.
-#include "fileaccess/file_content.h"
+#include "fileaccess/core/file_content.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "fileaccess/charset.h"
+#include "fileaccess/core/charset.h"
 #include "tests/support/expected_text.h"
 #include "tests/support/test_support.h"
 

@@ -2,7 +2,7 @@
 // too): each block goes to the end as it is when the block goes, so what
 // another writer appended meanwhile stays in place, and a failed append takes
 // back nothing but its own bytes, and only when nobody wrote after them.
-#include "fileaccess/kept_write.h"
+#include "fileaccess/core/kept_write.h"
 
 #include <gtest/gtest.h>
 

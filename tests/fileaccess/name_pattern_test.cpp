@@ -1,6 +1,6 @@
 // The listing's name pattern on its own: alternatives, the one wildcard,
 // letter case and bytes that are no ASCII letters.
-#include "fileaccess/name_pattern.h"
+#include "fileaccess/core/name_pattern.h"
 
 #include <gtest/gtest.h>
 

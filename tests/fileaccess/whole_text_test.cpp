@@ -3,7 +3,7 @@
 // removed from content longer than the mark, the text up to its first NUL);
 // a size beyond the limit fails before a byte is read; every block is either
 // handed over or given back.
-#include "fileaccess/whole_text.h"
+#include "fileaccess/core/whole_text.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "fileaccess/base64.h"
+#include "fileaccess/core/base64.h"
 #include "platform/plain_base64.h"
 
 namespace {

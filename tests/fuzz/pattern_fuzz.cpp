@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "fileaccess/name_pattern.h"
+#include "fileaccess/core/name_pattern.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "fileaccess/base64.h"
+#include "fileaccess/core/base64.h"
 
 #include <algorithm>
 #include <array>

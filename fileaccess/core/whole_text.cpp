@@ -1,10 +1,10 @@
-#include "fileaccess/whole_text.h"
+#include "fileaccess/core/whole_text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
-#include "fileaccess/charset.h"
+#include "fileaccess/core/charset.h"
 #include "platform/nul_search.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "fileaccess/block_source.h"
+#include "fileaccess/core/block_source.h"
 
 // How far the decoding of one text has come.
 struct B64Cursor {

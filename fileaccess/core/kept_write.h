@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "fileaccess/block_source.h"
+#include "fileaccess/core/block_source.h"
 
 enum class WriteMode {
   replaceWithMark,  // the content becomes a UTF-8 byte order mark and the data

@@ -1,4 +1,4 @@
-#include "fileaccess/name_pattern.h"
+#include "fileaccess/core/name_pattern.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/predicate.hpp>

@@ -1,4 +1,4 @@
-#include "fileaccess/charset.h"
+#include "fileaccess/core/charset.h"
 
 int detectBOM(FileContent& text) {
   if (text.size() > kUTF8ByteOrderMarkSize &&

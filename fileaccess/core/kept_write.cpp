@@ -1,10 +1,10 @@
-#include "fileaccess/kept_write.h"
+#include "fileaccess/core/kept_write.h"
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "fileaccess/charset.h"
+#include "fileaccess/core/charset.h"
 #include "platform/regular_file.h"
 
 namespace {

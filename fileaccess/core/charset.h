@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "fileaccess/file_content.h"
+#include "fileaccess/core/file_content.h"
 
 constexpr int kCharsetUTF8 = 1;
 

@@ -1,4 +1,4 @@
-#include "fileaccess/file_content.h"
+#include "fileaccess/core/file_content.h"
 
 #include <algorithm>
 #include <cstring>

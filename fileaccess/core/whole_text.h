@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "fileaccess/file_content.h"
+#include "fileaccess/core/file_content.h"
 #include "platform/regular_file.h"
 
 // The browser's allocator, or a test's.
