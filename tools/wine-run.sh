@@ -85,4 +85,20 @@ fi
 flock -u 9
 exec 9>&-
 
-exec wine "$@"
+# Now and then Wine itself fails to start a program ("ShellExecuteEx failed:
+# Internal error"), before any of it runs; that start is tried again, twice at
+# most. The program's own output is kept apart until it ends so that Wine's
+# text can be told from it, and then passed on, each stream to its own.
+out=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+err=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX")
+trap 'rm -f "$out" "$err"' EXIT
+for attempt in 1 2 3; do
+  status=0
+  wine "$@" >"$out" 2>"$err" || status=$?
+  [ "$status" -ne 0 ] && [ "$attempt" -lt 3 ] && grep -qs 'ShellExecuteEx failed' "$out" "$err" ||
+    break
+  echo "$0: Wine could not start $1 (attempt $attempt); trying again" >&2
+done
+cat "$out"
+cat "$err" >&2
+exit "$status"
