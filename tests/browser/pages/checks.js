@@ -94,6 +94,23 @@
     });
   }
 
+  // waitUntil(name, ms, step, then): calls step() every few milliseconds
+  // until it answers true, then then(); after `ms` the named wait fails the
+  // page instead.
+  function waitUntil(name, ms, step, then) {
+    var started = Date.now();
+    var timer = setInterval(function () {
+      if (step()) {
+        clearInterval(timer);
+        then();
+      } else if (Date.now() - started > ms) {
+        clearInterval(timer);
+        check(name, false, "not within " + ms + " ms");
+        done();
+      }
+    }, 5);
+  }
+
   // runWithPlugin(id, body): runChecks for a page that drives the plug-in
   // element `id` in the harness's scratch folder; body(plugin, tmp) runs once
   // the element hands out the root object and the folder is passed, and
@@ -122,5 +139,6 @@
   global.param = param;
   global.runChecks = runChecks;
   global.runAsyncChecks = runAsyncChecks;
+  global.waitUntil = waitUntil;
   global.runWithPlugin = runWithPlugin;
 })(window);
