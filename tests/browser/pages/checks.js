@@ -125,6 +125,27 @@
     });
   }
 
+  // pluginElement(doc, type): a new element of the file plug-in, or of the
+  // MIME type given, at the end of the body of `doc` (this page's document
+  // when none is given). The engine starts the plug-in as it is added.
+  function pluginElement(doc, type) {
+    doc = doc || global.document;
+    var element = doc.createElement("object");
+    element.type = type || "application/x-corvane-plugin";
+    element.width = 0;
+    element.height = 0;
+    doc.body.appendChild(element);
+    return element;
+  }
+
+  // blankFrame(): a new about:blank frame at the end of this page's body, of
+  // this page's origin.
+  function blankFrame() {
+    var frame = global.document.createElement("iframe");
+    global.document.body.appendChild(frame);
+    return frame;
+  }
+
   global.onerror = function (message, source, line) {
     check("no uncaught script error", false,
           message + " (" + String(source).split("/").pop() + ":" + line + ")");
@@ -141,4 +162,6 @@
   global.runAsyncChecks = runAsyncChecks;
   global.waitUntil = waitUntil;
   global.runWithPlugin = runWithPlugin;
+  global.pluginElement = pluginElement;
+  global.blankFrame = blankFrame;
 })(window);
