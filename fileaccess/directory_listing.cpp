@@ -20,15 +20,15 @@ namespace {
 // of a listing is not the listing.
 bool ListDirectory(const std::string& path, const NamePattern& pattern,
                    std::vector<std::string>* paths) {
-  const Directory directory = Directory::Open(path, Directory::FinalLink::Follow);
-  if (!directory.isOpen()) return false;
+  const Result<Directory> directory = Directory::Open(path, Directory::FinalLink::Follow);
+  if (!directory) return false;
   ListedPaths listed(path, pattern, NativePathStyle().separator, NativeListingStyle());
   const auto isDirectory = [&directory](const DirectoryEntry& entry) {
-    return directory.ListedAsDirectory(entry);
+    return directory->ListedAsDirectory(entry);
   };
-  const bool complete = directory.Visit(
+  const std::error_code broken = directory->Visit(
       [&](std::string_view name, EntryType type) { listed.add(name, type, isDirectory); });
-  if (!complete) return false;
+  if (broken) return false;
   *paths = listed.take();
   return true;
 }

@@ -74,7 +74,7 @@ bool NodeObject::InvokeCopyToAsync(const NPVariant* args, uint32_t argCount, NPV
       CountProgress counting(progress);
       SetCounted(progress, CountCopy(source, target, &counting));
       if (progress.cancelRequested())
-        return CopyFailureMessage(TreeFailure{TreeFault::Cancelled, source, 0});
+        return CopyFailureMessage(TreeFailure{TreeFault::Cancelled, source, std::error_code()});
       WalkProgress observer(progress);
       const TreeResult failure = CopyTree(source, target, &observer);
       if (failure) return CopyFailureMessage(*failure);

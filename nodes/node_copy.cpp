@@ -10,7 +10,7 @@
 #include "framework/script_values.h"
 #include "nodes/node_object.h"
 #include "nodes/tree/tree_copy.h"
-#include "platform/directory.h"
+#include "platform/listing_style.h"
 
 bool NodeObject::CheckCopyTarget(const NPVariant* args, uint32_t argCount,
                                  std::string* targetPath) {
@@ -38,12 +38,13 @@ std::string CopyFailureMessage(const TreeFailure& failure) {
   switch (failure.fault) {
     case TreeFault::MakeDirectory: {
       char error[16];
-      std::snprintf(error, sizeof error, "%x", static_cast<unsigned>(failure.systemError));
+      std::snprintf(error, sizeof error, "%x", static_cast<unsigned>(failure.error.value()));
       return "NodeObject::copyTo: Can not make directory " + path + ", error: " + error;
     }
     case TreeFault::ListDirectory:
-      if (ListingIsASearch()) return "NodeObject::copyTo: Can not list files in node " + path;
-      return "NodeObject::copyTo: Node " + path + " is not directory";
+      if (NativeListingStyle().unlistableIsNoDirectory)
+        return "NodeObject::copyTo: Node " + path + " is not directory";
+      return "NodeObject::copyTo: Can not list files in node " + path;
     case TreeFault::OpenSource:
       return "NodeObject::copyTo: Can not open file " + path + " for reading";
     case TreeFault::ReadSource:

@@ -121,7 +121,8 @@ bool NodeObject::InvokeMoveTo(const NPVariant* args, uint32_t argCount, NPVarian
 
 bool NodeObject::moveTo(const std::string& source, const std::string& target) {
   const Directory here = Directory::WorkingDirectory();
-  if (here.Rename(source, here, target)) return true;
+  const std::error_code refused = here.Rename(source, here, target);
+  if (!refused) return true;
   __exc(m_npp, "NodeObject::moveTo: Can not move node %s to %s", source.c_str(), target.c_str());
   return false;
 }

@@ -21,7 +21,7 @@ bool NodeObject::mayRemove() {
 }
 
 bool NodeObject::PlanRemoval(Removal* removal) {
-  const std::optional<EntryStatus> entry = Directory::WorkingDirectory().Stat(m_path);
+  const Result<EntryStatus> entry = Directory::WorkingDirectory().Stat(m_path);
   const bool link =
       entry && (entry->type == EntryType::Link || entry->type == EntryType::DirectoryLink);
   removal->path = m_path;
@@ -60,16 +60,19 @@ std::optional<TreeProgress> CountOf(const Removal& removal, TreeObserver* observ
   return CountRemoval(removal.path, observer);
 }
 
+namespace {
+RemovalEnd EndOf(std::error_code error) { return error ? RemovalEnd::Failed : RemovalEnd::Removed; }
+}  // namespace
+
 RemovalEnd CarryOut(const Removal& removal, TreeObserver* observer) {
   const Directory here = Directory::WorkingDirectory();
   switch (removal.kind) {
     case Removal::Kind::Nothing:
       return RemovalEnd::Removed;
     case Removal::Kind::Link:
-      return RemoveEntry(here, removal.path, removal.linkType) ? RemovalEnd::Removed
-                                                               : RemovalEnd::Failed;
+      return EndOf(RemoveEntry(here, removal.path, removal.linkType));
     case Removal::Kind::File:
-      return here.Unlink(removal.path) ? RemovalEnd::Removed : RemovalEnd::Failed;
+      return EndOf(here.Unlink(removal.path));
     case Removal::Kind::Tree:
       break;
   }

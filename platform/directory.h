@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+#include "platform/result.h"
 
 enum class EntryType {
   Unknown,        // the listing does not tell; Stat the entry to learn it
@@ -45,16 +47,13 @@ struct EntryStatus {
   std::uint64_t size;  // a regular file's bytes; for other kinds what the system records
 };
 
-// The error code the last failed call left: errno, or GetLastError on Windows.
-unsigned long LastSystemError();
+// Every call below that can fail hands back the system's reason: errno, or
+// GetLastError on Windows (see platform/result.h). A name or path that
+// holds a NUL, which a call would cut short, fails as ENOENT (POSIX) or
+// ERROR_INVALID_NAME (Windows) without reaching the system.
 
 // Whether the error says that a name to be made was taken already.
-bool NameIsTaken(unsigned long error);
-
-// Windows lists a directory by a search for every name in it, and a failed
-// search does not tell whether the path is a directory at all: callers word
-// the failure by what they tried.
-bool ListingIsASearch();
+bool NameIsTaken(std::error_code error);
 
 class Directory {
  public:
@@ -63,10 +62,11 @@ class Directory {
     Follow,  // a link to a directory opens that directory, as opendir does
   };
 
-  // Opens the directory that the path names. When it cannot (missing, no
-  // directory, a link refused, no permission), the result is not open and
-  // LastSystemError tells why.
-  static Directory Open(const std::string& path, FinalLink finalLink = FinalLink::Refuse);
+  // Opens the directory that the path names, or tells why it cannot: missing
+  // (ENOENT; ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND), no directory
+  // (ENOTDIR, ERROR_DIRECTORY), a final link refused (as the system's open
+  // reports it; ERROR_CANT_RESOLVE_FILENAME), no permission.
+  static Result<Directory> Open(const std::string& path, FinalLink finalLink = FinalLink::Refuse);
 
   // The process's working directory as a handle that is never closed: its
   // entries may be named by whole paths, relative or absolute, so one code
@@ -80,28 +80,34 @@ class Directory {
   Directory(const Directory&) = delete;
   Directory& operator=(const Directory&) = delete;
 
+  // False for a handle made empty (default, moved from); every handle that
+  // a call hands back is open.
   bool isOpen() const;
 
   // The subdirectory `name`, never through a link.
-  Directory OpenChild(const std::string& name) const;
+  Result<Directory> OpenChild(const std::string& name) const;
   // The directory that holds this one, as the system knows it (not by the
-  // text of a path); compare its identity with the one expected.
-  Directory OpenParent() const;
-  std::optional<FileIdentity> identity() const;
+  // text of a path).
+  Result<Directory> OpenParent() const;
+  // The same, checked to be the directory `expected`: one that was let go
+  // and is to be had again. Another directory there (the tree was moved
+  // meanwhile) fails it as missing (ENOENT, ERROR_PATH_NOT_FOUND).
+  Result<Directory> OpenParent(const FileIdentity& expected) const;
+  Result<FileIdentity> identity() const;
 
   // Every entry in the order the system delivers them, "." and ".." left out.
   // The type is what the system's listing reports (POSIX d_type, which some
-  // file systems leave Unknown; Windows the search's attributes). False when
-  // the listing cannot be read.
-  bool List(std::vector<DirectoryEntry>* entries) const;
+  // file systems leave Unknown; Windows the search's attributes). An error
+  // when the listing cannot be read whole.
+  [[nodiscard]] std::error_code List(std::vector<DirectoryEntry>* entries) const;
   // The same entries, each handed over as the system's buffer holds it: the
   // name lasts only for the call, so a caller that keeps a path of its own
   // need not copy the name first.
   using EntryVisitor = std::function<void(std::string_view name, EntryType type)>;
-  bool Visit(const EntryVisitor& visit) const;
+  [[nodiscard]] std::error_code Visit(const EntryVisitor& visit) const;
 
   // The entry itself, a link not followed.
-  std::optional<EntryStatus> Stat(const std::string& name) const;
+  Result<EntryStatus> Stat(const std::string& name) const;
 
   // Whether a listed entry is a directory as a listing for script counts it.
   // POSIX: the entry's stat, which follows a link to what it names (the
@@ -110,30 +116,35 @@ class Directory {
   // attribute, which a directory link carries too.
   bool ListedAsDirectory(const DirectoryEntry& entry) const;
 
-  bool MakeSubdirectory(const std::string& name) const;
+  [[nodiscard]] std::error_code MakeSubdirectory(const std::string& name) const;
   // Makes the subdirectory `name` and opens it, checked to be the directory
   // just made: a real directory (no link put in its place), on POSIX owned by
   // this process's user. A name that is taken fails it, and so does a
-  // directory that someone else put there meanwhile (EEXIST,
-  // ERROR_ALREADY_EXISTS).
-  Directory MakeChild(const std::string& name) const;
+  // directory that someone else put there meanwhile: both with an error that
+  // NameIsTaken accepts.
+  Result<Directory> MakeChild(const std::string& name) const;
   // Deletes a file, a special file or a link; a Windows DirectoryLink goes
   // with RemoveSubdirectory.
-  bool Unlink(const std::string& name) const;
+  [[nodiscard]] std::error_code Unlink(const std::string& name) const;
   // Removes an empty directory, or on Windows a DirectoryLink (never what it
   // points to).
-  bool RemoveSubdirectory(const std::string& name) const;
+  [[nodiscard]] std::error_code RemoveSubdirectory(const std::string& name) const;
 
   // Renames the entry to `toName` in `to`, as the system's rename does it:
   // POSIX replaces an existing file (or empty directory) of that name and
   // fails between file systems; Windows (MoveFileW) fails when the name
   // exists and moves only files between volumes.
-  bool Rename(const std::string& name, const Directory& to, const std::string& toName) const;
+  [[nodiscard]] std::error_code Rename(const std::string& name, const Directory& to,
+                                       const std::string& toName) const;
 
-  // The text a link holds, unchanged; none when `name` is no link.
-  std::optional<std::string> ReadSymbolicLink(const std::string& name) const;
-  // Windows needs to know whether the link will point to a directory.
-  bool MakeSymbolicLink(const std::string& name, const std::string& target, bool toDirectory) const;
+  // The text a link holds, unchanged; an error when `name` is no link
+  // (EINVAL, ERROR_NOT_A_REPARSE_POINT).
+  Result<std::string> ReadSymbolicLink(const std::string& name) const;
+  // Windows needs to know whether the link will point to a directory. A
+  // system that answers success and makes nothing fails it as
+  // ERROR_NOT_SUPPORTED.
+  [[nodiscard]] std::error_code MakeSymbolicLink(const std::string& name, const std::string& target,
+                                                 bool toDirectory) const;
 
   // For the platform's own file code: the descriptor or HANDLE, and on
   // Windows the path by which the system's calls name an entry.
@@ -143,6 +154,8 @@ class Directory {
  private:
   Directory(std::intptr_t handle, std::string path) : m_handle(handle), m_path(std::move(path)) {}
   void Close();
+  // The system's "not found" for OpenParent's check: ENOENT, ERROR_PATH_NOT_FOUND.
+  static std::error_code NotTheExpectedDirectory();
 
   // Both systems' "no handle": -1 as a descriptor and INVALID_HANDLE_VALUE.
   static constexpr std::intptr_t kClosed = -1;

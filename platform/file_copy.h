@@ -4,9 +4,17 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/directory.h"
+#include "platform/result.h"
+
+// Each call hands back the system's reason for a failure (see
+// platform/result.h). A file that a call refuses itself (no regular file, or
+// the source's own file as a target) fails as EINVAL (POSIX) or
+// ERROR_INVALID_PARAMETER (Windows); a name with a NUL as ENOENT or
+// ERROR_INVALID_NAME.
 
 // An open file, closed at the end of its scope unless Close was called.
 class FileHandle {
@@ -20,9 +28,9 @@ class FileHandle {
   FileHandle& operator=(const FileHandle&) = delete;
 
   bool isOpen() const;
-  // False when the system reports a failure on closing: written data may be
-  // lost (a network or full file system reports it only here).
-  bool Close();
+  // The system's error on closing: written data may be lost (a network or
+  // full file system reports it only here).
+  [[nodiscard]] std::error_code Close();
   std::intptr_t nativeHandle() const { return m_handle; }
 
  private:
@@ -31,10 +39,9 @@ class FileHandle {
 
 // POSIX: a hard link `toName` in `to` to the entry `name` of `from`; the entry
 // itself is linked, also when it is a symbolic link. Windows copies never
-// share a file: always false there, without trying. LastSystemError tells
-// why it failed.
-bool LinkForCopy(const Directory& from, const std::string& name, const Directory& to,
-                 const std::string& toName);
+// share a file: always ERROR_NOT_SUPPORTED there, without trying.
+[[nodiscard]] std::error_code LinkForCopy(const Directory& from, const std::string& name,
+                                          const Directory& to, const std::string& toName);
 
 // Whether LinkForCopy tries at all: false on Windows.
 bool CopiesMayLink();
@@ -42,28 +49,36 @@ bool CopiesMayLink();
 // Whether a failed LinkForCopy means that no link can be made between these
 // two directories at all (another file system, or one that keeps no links),
 // rather than something about the one entry.
-bool LinksCannotBeMade(unsigned long error);
+bool LinksCannotBeMade(std::error_code error);
 
 // The entry `name` of `directory` opened for reading when it is a regular
 // file, with its size as the open file tells it; a link is not followed, and
 // a FIFO, socket or device is refused. `listedAsFile`: the listing said it
 // is a regular file, so no open can wait for a writer or touch a device
 // unless it was swapped since, and the type is checked on the open file
-// alone; otherwise the entry is examined before it is opened.
-FileHandle OpenRegularForReading(const Directory& directory, const std::string& name,
-                                 bool listedAsFile, std::uint64_t* size);
+// alone; otherwise the entry is examined before it is opened. `size` is
+// set only when the file opens.
+Result<FileHandle> OpenRegularForReading(const Directory& directory, const std::string& name,
+                                         bool listedAsFile, std::uint64_t* size);
 
 // A new file `name` in `directory`, made by this call: an entry of that name,
 // a link included, is left alone and fails it.
-FileHandle CreateNewFile(const Directory& directory, const std::string& name);
+Result<FileHandle> CreateNewFile(const Directory& directory, const std::string& name);
 
 // The file at `target` opened for writing and emptied, created when missing.
 // `created` tells whether this call made it, so that a failed copy removes
 // only a file of its own. A final link is not followed. A target that is the
 // file open as `source` (another name for it) is refused before it is cut.
-FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created);
+Result<FileHandle> OpenForWriting(const std::string& target, const FileHandle& source,
+                                  bool* created);
 
-enum class ByteCopy { Complete, ReadFailed, WriteFailed, Stopped };
+// How a file's copy ended, and for a failed read or write the system's
+// reason (empty for the others).
+struct ByteCopy {
+  enum class End { Complete, ReadFailed, WriteFailed, Stopped };
+  End end;
+  std::error_code error;
+};
 
 // Told how far a file's copy got, every few MiB; false stops the copy.
 class CopyProgress {

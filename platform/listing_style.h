@@ -6,8 +6,11 @@ struct ListingStyle {
   // POSIX tests a name pattern against the entry's whole path, Windows
   // against the entry's name alone.
   bool patternSeesWholePath;
-  // POSIX reports a directory that cannot be opened as no directory; Windows
-  // reports that its files could not be listed.
+  // How a directory that cannot be opened or listed is worded, by a listing
+  // for script and by a copy of a tree alike: POSIX reports it as no
+  // directory; Windows, whose listing is a search for every name in it and
+  // does not tell whether the path is a directory at all, reports that its
+  // files could not be listed.
   bool unlistableIsNoDirectory;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "platform/directory.h"
 
@@ -12,4 +13,5 @@ EntryType KnownType(const Directory& directory, const DirectoryEntry& entry);
 
 // Removes one entry that is no real directory, by its kind: a file, a special
 // file or a link, a directory link (Windows) as a link.
-bool RemoveEntry(const Directory& directory, const std::string& name, EntryType type);
+[[nodiscard]] std::error_code RemoveEntry(const Directory& directory, const std::string& name,
+                                          EntryType type);

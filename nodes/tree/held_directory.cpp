@@ -2,18 +2,19 @@
 
 #include <utility>
 
-bool LetGo(HeldDirectory& held) {
-  if (!held.directory.isOpen()) return true;
-  held.identity = held.directory.identity();
-  if (!held.identity) return false;
+std::error_code LetGo(HeldDirectory& held) {
+  if (!held.directory.isOpen()) return std::error_code();
+  const Result<FileIdentity> identity = held.directory.identity();
+  if (!identity) return identity.error();
+  held.identity = *identity;
   held.directory = Directory();
-  return true;
+  return std::error_code();
 }
 
-bool Regain(HeldDirectory& held, const Directory& below) {
-  if (held.directory.isOpen()) return true;
-  Directory reopened = below.OpenParent();
-  if (!reopened.isOpen() || reopened.identity() != held.identity) return false;
-  held.directory = std::move(reopened);
-  return true;
+std::error_code Regain(HeldDirectory& held, const Directory& below) {
+  if (held.directory.isOpen()) return std::error_code();
+  Result<Directory> reopened = below.OpenParent(*held.identity);
+  if (!reopened) return reopened.error();
+  held.directory = std::move(*reopened);
+  return std::error_code();
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <system_error>
 
 #include "platform/directory.h"
 
@@ -17,10 +18,11 @@ struct HeldDirectory {
   std::optional<FileIdentity> identity;  // taken when the handle was let go
 };
 
-// False when the directory cannot tell who it is; it is then kept open.
-bool LetGo(HeldDirectory& held);
+// An error when the directory cannot tell who it is; it is then kept open.
+[[nodiscard]] std::error_code LetGo(HeldDirectory& held);
 
-// The handle again, through ".." of `below` (a directory inside it); false
-// when that is not the directory let go (the tree was moved meanwhile), and
-// the walk must stop rather than follow it.
-bool Regain(HeldDirectory& held, const Directory& below);
+// The handle again, through ".." of `below` (a directory inside it); an
+// error when that cannot be opened or is not the directory let go (the tree
+// was moved meanwhile: see Directory::OpenParent), and the walk must stop
+// rather than follow it.
+[[nodiscard]] std::error_code Regain(HeldDirectory& held, const Directory& below);

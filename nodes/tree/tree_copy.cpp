@@ -14,29 +14,29 @@
 
 namespace {
 
-// The nearest directory that exists along the text of the path, and every
-// directory above it up to the root as the system knows them: through links
-// and ".." as the system resolves them, not as the text reads.
-std::vector<FileIdentity> ExistingAncestry(const std::string& path) {
+// The nearest directory that exists along the text of the path.
+Result<Directory> NearestExisting(const std::string& path) {
   const PathStyle& style = NativePathStyle();
   const std::string separators = ComponentSeparators(style);
-  Directory nearest;
-  for (std::string prefix = path; !nearest.isOpen();) {
+  for (std::string prefix = path;;) {
     const std::string::size_type cut = prefix.find_last_of(separators);
-    if (cut == std::string::npos) {
-      nearest = Directory::Open(".", Directory::FinalLink::Follow);
-      break;
-    }
+    if (cut == std::string::npos) return Directory::Open(".", Directory::FinalLink::Follow);
     prefix.erase(cut);
     // A root keeps its separator: without it "" or "C:" names no root.
     const bool root = prefix.empty() || IsBareDriveDesignator(prefix, style);
-    nearest =
+    Result<Directory> nearest =
         Directory::Open(root ? prefix + style.separator : prefix, Directory::FinalLink::Follow);
-    if (root) break;
+    if (nearest || root) return nearest;
   }
+}
+
+// That directory and every directory above it up to the root as the system
+// knows them: through links and ".." as the system resolves them, not as the
+// text reads.
+std::vector<FileIdentity> ExistingAncestry(const std::string& path) {
   std::vector<FileIdentity> ancestry;
-  for (Directory level = std::move(nearest); level.isOpen(); level = level.OpenParent()) {
-    const std::optional<FileIdentity> identity = level.identity();
+  for (Result<Directory> level = NearestExisting(path); level; level = level->OpenParent()) {
+    const Result<FileIdentity> identity = level->identity();
     // The root is its own parent.
     if (!identity || (!ancestry.empty() && ancestry.back() == *identity)) break;
     ancestry.push_back(*identity);
@@ -50,6 +50,20 @@ std::vector<FileIdentity> ExistingAncestry(const std::string& path) {
 bool IntoItself(const FileIdentity& source, const std::string& target) {
   const std::vector<FileIdentity> ancestry = ExistingAncestry(target);
   return std::find(ancestry.begin(), ancestry.end(), source) != ancestry.end();
+}
+
+// A directory opened below another, with its entries.
+struct Listed {
+  Directory directory;
+  std::vector<DirectoryEntry> entries;
+};
+
+Result<Listed> ListChild(const Directory& parent, const std::string& name) {
+  Result<Directory> directory = parent.OpenChild(name);
+  if (!directory) return directory.error();
+  std::vector<DirectoryEntry> entries;
+  if (const std::error_code error = directory->List(&entries)) return error;
+  return Listed{std::move(*directory), std::move(entries)};
 }
 
 struct Level {
@@ -73,17 +87,19 @@ class TreeCopy : private CopyProgress {
   const TreeProgress& progress() const { return m_progress; }
 
   TreeResult Run() {
-    if (LinkForCopy(m_here, m_source, m_here, m_target)) {
+    const std::error_code unlinked = LinkForCopy(m_here, m_source, m_here, m_target);
+    if (!unlinked) {
       ++m_progress.files;
       return std::nullopt;
     }
-    const std::optional<EntryStatus> status = m_here.Stat(m_source);
+    const Result<EntryStatus> status = m_here.Stat(m_source);
     // A source that is not there fails at its open, as a file would.
     const EntryType type = status ? status->type : EntryType::File;
     const Place top{nullptr};
     switch (type) {
       case EntryType::Directory:
-        if (IntoItself(status->identity, m_target)) return Failed(TreeFault::IntoItself, top);
+        if (IntoItself(status->identity, m_target))
+          return Failed(TreeFault::IntoItself, top, std::error_code());
         return Tree();
       case EntryType::Link:
       case EntryType::DirectoryLink:
@@ -98,16 +114,17 @@ class TreeCopy : private CopyProgress {
   // never through a link at its place.
   TreeResult Tree() {
     const Place top{nullptr};
-    if (!ProbeExistence(m_target).exists && !m_here.MakeSubdirectory(m_target))
-      return Failed(TreeFault::MakeDirectory, top);
-    Directory target = Directory::Open(m_target);
-    if (!target.isOpen()) return Failed(TreeFault::MakeDirectory, top);
-    Directory source = m_here.OpenChild(m_source);
-    std::vector<DirectoryEntry> entries;
-    if (!source.isOpen() || !source.List(&entries)) return Failed(TreeFault::ListDirectory, top);
-    m_levels.push_back(Level{HeldDirectory{std::move(source), std::nullopt},
-                             HeldDirectory{std::move(target), std::nullopt}, std::string(),
-                             std::move(entries), 0, std::nullopt});
+    if (!ProbeExistence(m_target).exists) {
+      if (const std::error_code error = m_here.MakeSubdirectory(m_target))
+        return Failed(TreeFault::MakeDirectory, top, error);
+    }
+    Result<Directory> target = Directory::Open(m_target);
+    if (!target) return Failed(TreeFault::MakeDirectory, top, target.error());
+    Result<Listed> source = ListChild(m_here, m_source);
+    if (!source) return Failed(TreeFault::ListDirectory, top, source.error());
+    m_levels.push_back(Level{HeldDirectory{std::move(source->directory), std::nullopt},
+                             HeldDirectory{std::move(*target), std::nullopt}, std::string(),
+                             std::move(source->entries), 0, std::nullopt});
     return Walk();
   }
 
@@ -132,14 +149,14 @@ class TreeCopy : private CopyProgress {
     const EntryType type = KnownType(from, entry);
     if (type == EntryType::Directory) return Subdirectory(level, entry.name);
     if (Linkable(level)) {
-      if (LinkForCopy(from, entry.name, to, entry.name)) {
+      const std::error_code error = LinkForCopy(from, entry.name, to, entry.name);
+      if (!error) {
         ++m_progress.files;
         return std::nullopt;
       }
-      const unsigned long error = LastSystemError();
       if (LinksCannotBeMade(error)) Unlinkable(level);
       // The name is taken in a directory that this copy made: not ours to fill.
-      if (NameIsTaken(error)) return Failed(TreeFault::WriteTarget, inner);
+      if (NameIsTaken(error)) return Failed(TreeFault::WriteTarget, inner, error);
     }
     if (type == EntryType::Link || type == EntryType::DirectoryLink)
       return Link(from, entry.name, type, to, entry.name, inner);
@@ -148,19 +165,20 @@ class TreeCopy : private CopyProgress {
 
   TreeResult Subdirectory(Level& level, const std::string& name) {
     const Place inner{&name};
-    Directory target = level.target.directory.MakeChild(name);
-    if (!target.isOpen()) return Failed(TreeFault::MakeDirectory, inner);
-    Directory source = level.source.directory.OpenChild(name);
-    std::vector<DirectoryEntry> entries;
-    if (!source.isOpen() || !source.List(&entries)) return Failed(TreeFault::ListDirectory, inner);
+    Result<Directory> target = level.target.directory.MakeChild(name);
+    if (!target) return Failed(TreeFault::MakeDirectory, inner, target.error());
+    Result<Listed> source = ListChild(level.source.directory, name);
+    if (!source) return Failed(TreeFault::ListDirectory, inner, source.error());
     if (m_levels.size() >= kOpenLevels) {
       Level& far = m_levels[m_levels.size() - kOpenLevels];
-      if (!LetGo(far.source)) return Failed(TreeFault::ListDirectory, inner);
-      if (!LetGo(far.target)) return Failed(TreeFault::MakeDirectory, inner);
+      if (const std::error_code error = LetGo(far.source))
+        return Failed(TreeFault::ListDirectory, inner, error);
+      if (const std::error_code error = LetGo(far.target))
+        return Failed(TreeFault::MakeDirectory, inner, error);
     }
-    m_levels.push_back(Level{HeldDirectory{std::move(source), std::nullopt},
-                             HeldDirectory{std::move(target), std::nullopt}, name,
-                             std::move(entries), 0, std::nullopt});
+    m_levels.push_back(Level{HeldDirectory{std::move(source->directory), std::nullopt},
+                             HeldDirectory{std::move(*target), std::nullopt}, name,
+                             std::move(source->entries), 0, std::nullopt});
     return std::nullopt;
   }
 
@@ -170,10 +188,10 @@ class TreeCopy : private CopyProgress {
     const size_t depth = m_levels.size();
     Level& above = m_levels[depth - 2];
     const Level& below = m_levels.back();
-    if (!Regain(above.source, below.source.directory))
-      return FailedAt(TreeFault::ListDirectory, depth - 1);
-    if (!Regain(above.target, below.target.directory))
-      return FailedAt(TreeFault::MakeDirectory, depth - 1);
+    if (const std::error_code error = Regain(above.source, below.source.directory))
+      return FailedAt(TreeFault::ListDirectory, depth - 1, error);
+    if (const std::error_code error = Regain(above.target, below.target.directory))
+      return FailedAt(TreeFault::MakeDirectory, depth - 1, error);
     m_levels.pop_back();
     return std::nullopt;
   }
@@ -182,10 +200,11 @@ class TreeCopy : private CopyProgress {
   // the copied tree's own top included.
   TreeResult Link(const Directory& from, const std::string& name, EntryType type,
                   const Directory& to, const std::string& toName, Place place) {
-    const std::optional<std::string> text = from.ReadSymbolicLink(name);
-    if (!text) return Failed(TreeFault::ReadSource, place);
-    if (!to.MakeSymbolicLink(toName, *text, type == EntryType::DirectoryLink))
-      return Failed(TreeFault::WriteTarget, place);
+    const Result<std::string> text = from.ReadSymbolicLink(name);
+    if (!text) return Failed(TreeFault::ReadSource, place, text.error());
+    if (const std::error_code error =
+            to.MakeSymbolicLink(toName, *text, type == EntryType::DirectoryLink))
+      return Failed(TreeFault::WriteTarget, place, error);
     ++m_progress.files;
     return std::nullopt;
   }
@@ -195,29 +214,40 @@ class TreeCopy : private CopyProgress {
   TreeResult Bytes(const Directory& from, const std::string& name, bool listedAsFile,
                    const Directory& to, const std::string& toName, Place place) {
     std::uint64_t size = 0;
-    FileHandle in = OpenRegularForReading(from, name, listedAsFile, &size);
-    if (!in.isOpen()) return Failed(TreeFault::OpenSource, place);
+    Result<FileHandle> in = OpenRegularForReading(from, name, listedAsFile, &size);
+    if (!in) return Failed(TreeFault::OpenSource, place, in.error());
     bool created = true;
-    FileHandle out = place.name ? CreateNewFile(to, toName) : OpenForWriting(toName, in, &created);
-    if (!out.isOpen()) return Failed(TreeFault::WriteTarget, place);
+    Result<FileHandle> out =
+        place.name ? CreateNewFile(to, toName) : OpenForWriting(toName, *in, &created);
+    if (!out) return Failed(TreeFault::WriteTarget, place, out.error());
     m_fileStart = m_progress.bytes;
-    const ByteCopy copy = m_bytes.Copy(in, out, size, m_observer ? this : nullptr);
+    const ByteCopy copy = m_bytes.Copy(*in, *out, size, m_observer ? this : nullptr);
     std::optional<TreeFailure> failure;
-    if (copy != ByteCopy::Complete) {
-      failure = Failed(copy == ByteCopy::Stopped      ? TreeFault::Cancelled
-                       : copy == ByteCopy::ReadFailed ? TreeFault::ReadSource
-                                                      : TreeFault::WriteTarget,
-                       place);
-    }
-    if (!out.Close() && !failure) failure = Failed(TreeFault::WriteTarget, place);
+    if (copy.end != ByteCopy::End::Complete) failure = Failed(FaultOf(copy.end), place, copy.error);
+    const std::error_code closed = out->Close();
+    if (closed && !failure) failure = Failed(TreeFault::WriteTarget, place, closed);
     if (!failure) {
       ++m_progress.files;
       m_progress.bytes = m_fileStart + size;
       return std::nullopt;
     }
-    if (created) to.Unlink(toName);
-    if (failure->fault == TreeFault::Cancelled) failure->systemError = 0;
+    // The failure that ended the copy is the one to tell, also when the
+    // part that it left will not go.
+    if (created) static_cast<void>(to.Unlink(toName));
     return failure;
+  }
+
+  static TreeFault FaultOf(ByteCopy::End end) {
+    switch (end) {
+      case ByteCopy::End::Stopped:
+        return TreeFault::Cancelled;
+      case ByteCopy::End::ReadFailed:
+        return TreeFault::ReadSource;
+      case ByteCopy::End::Complete:
+      case ByteCopy::End::WriteFailed:
+        break;
+    }
+    return TreeFault::WriteTarget;
   }
 
   bool Moved(std::uint64_t bytes) override {
@@ -240,16 +270,14 @@ class TreeCopy : private CopyProgress {
 
   static std::optional<std::uint64_t> Device(Level& level) {
     if (!level.device) {
-      const std::optional<FileIdentity> identity = level.source.directory.identity();
+      const Result<FileIdentity> identity = level.source.directory.identity();
       if (identity) level.device = identity->device;
     }
     return level.device;
   }
 
   TreeResult Stopped() const {
-    TreeFailure failure = FailedAt(TreeFault::Cancelled, m_levels.size());
-    failure.systemError = 0;
-    return failure;
+    return FailedAt(TreeFault::Cancelled, m_levels.size(), std::error_code());
   }
 
   // The whole path at `depth` levels (1: the top itself), with `name` inside
@@ -266,15 +294,12 @@ class TreeCopy : private CopyProgress {
     return onTarget ? m_target : m_source;
   }
 
-  // The system's reason is taken before the path is formed.
-  TreeFailure Failed(TreeFault fault, Place place) const {
-    const unsigned long error = LastSystemError();
+  TreeFailure Failed(TreeFault fault, Place place, std::error_code error) const {
     if (!place.name) return TreeFailure{fault, TopOf(fault), error};
     return TreeFailure{fault, PathAt(TopOf(fault), m_levels.size(), place.name), error};
   }
 
-  TreeFailure FailedAt(TreeFault fault, size_t depth) const {
-    const unsigned long error = LastSystemError();
+  TreeFailure FailedAt(TreeFault fault, size_t depth, std::error_code error) const {
     return TreeFailure{fault, PathAt(TopOf(fault), depth, nullptr), error};
   }
 
@@ -299,6 +324,6 @@ TreeResult CopyTree(const std::string& source, const std::string& target, TreeOb
 }
 
 bool CopiesIntoItself(const std::string& source, const std::string& target) {
-  const std::optional<EntryStatus> status = Directory::WorkingDirectory().Stat(source);
+  const Result<EntryStatus> status = Directory::WorkingDirectory().Stat(source);
   return status && status->type == EntryType::Directory && IntoItself(status->identity, target);
 }

@@ -12,6 +12,14 @@
 
 namespace {
 
+// The file system a directory lies on; none where it did not open or cannot
+// tell.
+std::optional<std::uint64_t> DeviceOf(const Result<Directory>& directory) {
+  if (!directory) return std::nullopt;
+  const Result<FileIdentity> identity = directory->identity();
+  return identity ? std::optional<std::uint64_t>(identity->device) : std::nullopt;
+}
+
 struct Level {
   HeldDirectory held;
   std::optional<std::uint64_t> device;
@@ -29,7 +37,7 @@ class CountWalk {
   CountWalk(TreeObserver* observer, CountEntry count, bool foldersCount)
       : m_observer(observer), m_count(std::move(count)), m_foldersCount(foldersCount) {}
 
-  std::optional<TreeProgress> Run(Directory top) {
+  std::optional<TreeProgress> Run(Result<Directory> top) {
     if (!Descend(std::move(top))) return std::nullopt;
     for (;;) {
       if (m_observer && !m_observer->Continue(m_counted)) return std::nullopt;
@@ -40,7 +48,7 @@ class CountWalk {
       }
       if (m_levels.size() == 1) return m_counted;
       Level& above = m_levels[m_levels.size() - 2];
-      if (!Regain(above.held, level.held.directory)) return std::nullopt;
+      if (Regain(above.held, level.held.directory)) return std::nullopt;
       m_levels.pop_back();
     }
   }
@@ -56,16 +64,15 @@ class CountWalk {
     return Descend(level.held.directory.OpenChild(entry.name));
   }
 
-  bool Descend(Directory directory) {
+  // The count needs no reason: any failure ends it without a number.
+  bool Descend(Result<Directory> directory) {
     std::vector<DirectoryEntry> entries;
-    if (!directory.isOpen() || !directory.List(&entries)) return false;
-    if (m_levels.size() >= kOpenLevels && !LetGo(m_levels[m_levels.size() - kOpenLevels].held))
+    if (!directory || directory->List(&entries)) return false;
+    if (m_levels.size() >= kOpenLevels && LetGo(m_levels[m_levels.size() - kOpenLevels].held))
       return false;
-    const std::optional<FileIdentity> identity = directory.identity();
+    const std::optional<std::uint64_t> device = DeviceOf(directory);
     m_levels.push_back(
-        Level{HeldDirectory{std::move(directory), std::nullopt},
-              identity ? std::optional<std::uint64_t>(identity->device) : std::nullopt,
-              std::move(entries), 0});
+        Level{HeldDirectory{std::move(*directory), std::nullopt}, device, std::move(entries), 0});
     return true;
   }
 
@@ -84,14 +91,12 @@ std::optional<std::uint64_t> HoldingDevice(const std::string& path) {
   std::string holder = cut == std::string::npos ? "." : path.substr(0, cut);
   // A root keeps its separator: without it "" or "C:" names no root.
   if (holder.empty() || IsBareDriveDesignator(holder, style)) holder.push_back(style.separator);
-  const std::optional<FileIdentity> identity =
-      Directory::Open(holder, Directory::FinalLink::Follow).identity();
-  return identity ? std::optional<std::uint64_t>(identity->device) : std::nullopt;
+  return DeviceOf(Directory::Open(holder, Directory::FinalLink::Follow));
 }
 
 std::uint64_t FileBytes(const Directory& directory, const std::string& name, EntryType type) {
   if (type != EntryType::File) return 0;
-  const std::optional<EntryStatus> status = directory.Stat(name);
+  const Result<EntryStatus> status = directory.Stat(name);
   return status ? status->size : 0;
 }
 
@@ -115,12 +120,11 @@ std::optional<TreeProgress> CountSingleCopy(const Directory& here, const std::st
 std::optional<TreeProgress> CountCopy(const std::string& source, const std::string& target,
                                       TreeObserver* observer) {
   const Directory here = Directory::WorkingDirectory();
-  const std::optional<EntryStatus> status = here.Stat(source);
+  const Result<EntryStatus> status = here.Stat(source);
   if (!status) return std::nullopt;
   if (status->type != EntryType::Directory) return CountSingleCopy(here, source, *status, target);
-  const std::optional<FileIdentity> existing = Directory::Open(target).identity();
-  const std::optional<std::uint64_t> targetDevice =
-      existing ? std::optional<std::uint64_t>(existing->device) : HoldingDevice(target);
+  const std::optional<std::uint64_t> existing = DeviceOf(Directory::Open(target));
+  const std::optional<std::uint64_t> targetDevice = existing ? existing : HoldingDevice(target);
   CountEntry count = [targetDevice](const Level& level, const std::string& name, EntryType type,
                                     TreeProgress& counted) {
     ++counted.files;

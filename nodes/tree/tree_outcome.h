@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 enum class TreeFault {
   MakeDirectory,  // a target directory could not be made (or was taken already)
@@ -27,7 +28,9 @@ struct TreeFailure {
   // WriteTarget, the entry that would not go for Remove, and the entry the
   // walk was at for Cancelled.
   std::string path;
-  unsigned long systemError;  // errno or GetLastError at the failure; 0 for Cancelled
+  // The failed call's own reason (errno, or GetLastError on Windows); empty
+  // for Cancelled and IntoItself, which no call reports.
+  std::error_code error;
 };
 
 using TreeResult = std::optional<TreeFailure>;  // none: the whole tree was done

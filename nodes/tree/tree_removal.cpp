@@ -26,12 +26,12 @@ class TreeRemoval {
   const TreeProgress& progress() const { return m_progress; }
 
   TreeResult Run() {
-    if (!Descend(Directory::Open(m_top), m_top))
-      return Failed(TreeFault::ListDirectory, [&] { return m_top; });
+    if (const std::error_code error = Descend(Directory::Open(m_top), m_top))
+      return TreeFailure{TreeFault::ListDirectory, m_top, error};
     for (;;) {
       Level& level = m_levels.back();
       if (m_observer && !m_observer->Continue(m_progress)) {
-        return TreeFailure{TreeFault::Cancelled, PathOf(m_levels.size()), 0};
+        return TreeFailure{TreeFault::Cancelled, PathOf(m_levels.size()), std::error_code()};
       }
       if (level.next < level.entries.size()) {
         if (TreeResult failure = TakeEntry()) return failure;
@@ -42,8 +42,9 @@ class TreeRemoval {
     }
     std::optional<TreeFailure> stuck = std::move(m_levels.back().stuck);
     m_levels.clear();
-    if (Directory::WorkingDirectory().RemoveSubdirectory(m_top)) return std::nullopt;
-    return stuck ? stuck : Failed(TreeFault::Remove, [&] { return m_top; });
+    const std::error_code error = Directory::WorkingDirectory().RemoveSubdirectory(m_top);
+    if (!error) return std::nullopt;
+    return stuck ? stuck : TreeFailure{TreeFault::Remove, m_top, error};
   }
 
  private:
@@ -59,28 +60,25 @@ class TreeRemoval {
     return ChildPath(PathOf(m_levels.size()), NativePathStyle().separator, name);
   }
 
-  // The system's reason is taken before the path is formed.
-  template <typename Path>
-  static TreeFailure Failed(TreeFault fault, Path&& path) {
-    const unsigned long error = LastSystemError();
-    return TreeFailure{fault, path(), error};
-  }
-
-  bool Descend(Directory directory, std::string name) {
+  std::error_code Descend(Result<Directory> directory, std::string name) {
+    if (!directory) return directory.error();
     std::vector<DirectoryEntry> entries;
-    if (!directory.isOpen() || !directory.List(&entries)) return false;
-    if (m_levels.size() >= kOpenLevels && !LetGo(m_levels[m_levels.size() - kOpenLevels].held))
-      return false;
-    m_levels.push_back(Level{HeldDirectory{std::move(directory), std::nullopt}, std::move(name),
+    if (const std::error_code error = directory->List(&entries)) return error;
+    if (m_levels.size() >= kOpenLevels) {
+      if (const std::error_code error = LetGo(m_levels[m_levels.size() - kOpenLevels].held))
+        return error;
+    }
+    m_levels.push_back(Level{HeldDirectory{std::move(*directory), std::nullopt}, std::move(name),
                              std::move(entries), 0, std::nullopt});
-    return true;
+    return std::error_code();
   }
 
   void Remove(Level& level, const std::string& name, EntryType type) {
-    if (RemoveEntry(level.held.directory, name, type)) {
+    const std::error_code error = RemoveEntry(level.held.directory, name, type);
+    if (!error) {
       ++m_progress.files;
     } else if (!level.stuck) {
-      level.stuck = Failed(TreeFault::Remove, [&] { return EntryPath(name); });
+      level.stuck = TreeFailure{TreeFault::Remove, EntryPath(name), error};
     }
   }
 
@@ -95,34 +93,35 @@ class TreeRemoval {
       Remove(level, entry.name, type);
       return std::nullopt;
     }
-    Directory child = level.held.directory.OpenChild(entry.name);
-    if (!child.isOpen()) {
+    Result<Directory> child = level.held.directory.OpenChild(entry.name);
+    if (!child) {
       // Replaced since the listing (by a link, say): removed as what it is now.
-      const std::optional<EntryStatus> now = level.held.directory.Stat(entry.name);
+      const Result<EntryStatus> now = level.held.directory.Stat(entry.name);
       if (!now || now->type == EntryType::Directory)
-        return Failed(TreeFault::ListDirectory, [&] { return EntryPath(entry.name); });
+        return TreeFailure{TreeFault::ListDirectory, EntryPath(entry.name), child.error()};
       Remove(level, entry.name, now->type);
       return std::nullopt;
     }
-    if (!Descend(std::move(child), entry.name))
-      return Failed(TreeFault::ListDirectory, [&] { return EntryPath(entry.name); });
+    if (const std::error_code error = Descend(std::move(child), entry.name))
+      return TreeFailure{TreeFault::ListDirectory, EntryPath(entry.name), error};
     return std::nullopt;
   }
 
   // The emptied directory goes; the level above must be had again first.
   TreeResult Ascend() {
     Level& above = m_levels[m_levels.size() - 2];
-    if (!Regain(above.held, m_levels.back().held.directory))
-      return Failed(TreeFault::ListDirectory, [&] { return PathOf(m_levels.size() - 1); });
+    if (const std::error_code error = Regain(above.held, m_levels.back().held.directory))
+      return TreeFailure{TreeFault::ListDirectory, PathOf(m_levels.size() - 1), error};
     std::optional<TreeFailure> stuck = std::move(m_levels.back().stuck);
     const std::string name = std::move(m_levels.back().name);
     // Closed before it goes: Windows removes no directory that is held open.
     m_levels.pop_back();
-    if (m_levels.back().held.directory.RemoveSubdirectory(name)) {
+    const std::error_code error = m_levels.back().held.directory.RemoveSubdirectory(name);
+    if (!error) {
       ++m_progress.files;
       return std::nullopt;
     }
-    return stuck ? stuck : Failed(TreeFault::Remove, [&] { return EntryPath(name); });
+    return stuck ? stuck : TreeFailure{TreeFault::Remove, EntryPath(name), error};
   }
 
   const std::string& m_top;

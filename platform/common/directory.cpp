@@ -1,5 +1,5 @@
 // What a directory handle does the same on both systems: it owns its handle
-// and passes it on when moved.
+// and passes it on when moved, and it checks a parent had again.
 #include "platform/directory.h"
 
 #include <utility>
@@ -19,4 +19,13 @@ Directory& Directory::operator=(Directory&& other) noexcept {
     other.m_handle = kClosed;
   }
   return *this;
+}
+
+Result<Directory> Directory::OpenParent(const FileIdentity& expected) const {
+  Result<Directory> parent = OpenParent();
+  if (!parent) return parent;
+  const Result<FileIdentity> identity = parent->identity();
+  if (!identity) return identity.error();
+  if (*identity != expected) return NotTheExpectedDirectory();
+  return parent;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_open.h"
+#include "platform/posix/system_error.h"
 
 namespace {
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
@@ -17,11 +18,12 @@ constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 // A name with a NUL would act on its prefix; no call may see it.
-bool Refused(const std::string& name) {
-  if (IsSystemPath(name)) return false;
-  errno = ENOENT;
-  return true;
+std::error_code Refusal(const std::string& name) {
+  return IsSystemPath(name) ? std::error_code() : ErrorOf(ENOENT);
 }
+
+// What a call that answers 0 on success and -1 with errno hands back.
+std::error_code Outcome(int result) { return result == 0 ? std::error_code() : LastError(); }
 
 EntryType FromMode(mode_t mode) {
   if (S_ISREG(mode)) return EntryType::File;
@@ -55,16 +57,14 @@ bool IsDotOrDotDot(const char* name) {
 }
 }  // namespace
 
-bool ListingIsASearch() { return false; }
+bool NameIsTaken(std::error_code error) { return error == ErrorOf(EEXIST); }
 
-bool NameIsTaken(unsigned long error) { return error == EEXIST; }
-
-unsigned long LastSystemError() { return static_cast<unsigned long>(errno); }
-
-Directory Directory::Open(const std::string& path, FinalLink finalLink) {
-  if (Refused(path)) return Directory();
+Result<Directory> Directory::Open(const std::string& path, FinalLink finalLink) {
+  if (const std::error_code refused = Refusal(path)) return refused;
   const int flags = kDirectoryFlags | (finalLink == FinalLink::Refuse ? O_NOFOLLOW : 0);
-  return Directory(open(path.c_str(), flags), std::string());
+  const int fd = open(path.c_str(), flags);
+  if (fd < 0) return LastError();
+  return Directory(fd, std::string());
 }
 
 Directory Directory::WorkingDirectory() { return Directory(AT_FDCWD, std::string()); }
@@ -79,34 +79,40 @@ std::string Directory::entryPath(const std::string& name) const { return name; }
 
 bool Directory::isOpen() const { return Descriptor(m_handle) >= 0 || m_handle == AT_FDCWD; }
 
-Directory Directory::OpenChild(const std::string& name) const {
-  if (Refused(name)) return Directory();
-  return Directory(openat(Descriptor(m_handle), name.c_str(), kDirectoryFlags | O_NOFOLLOW),
-                   std::string());
+Result<Directory> Directory::OpenChild(const std::string& name) const {
+  if (const std::error_code refused = Refusal(name)) return refused;
+  const int fd = openat(Descriptor(m_handle), name.c_str(), kDirectoryFlags | O_NOFOLLOW);
+  if (fd < 0) return LastError();
+  return Directory(fd, std::string());
 }
 
 // ".." is never a link, so no flag is needed to keep it from being followed.
-Directory Directory::OpenParent() const {
-  return Directory(openat(Descriptor(m_handle), "..", kDirectoryFlags), std::string());
+Result<Directory> Directory::OpenParent() const {
+  const int fd = openat(Descriptor(m_handle), "..", kDirectoryFlags);
+  if (fd < 0) return LastError();
+  return Directory(fd, std::string());
 }
 
-std::optional<FileIdentity> Directory::identity() const {
+std::error_code Directory::NotTheExpectedDirectory() { return ErrorOf(ENOENT); }
+
+Result<FileIdentity> Directory::identity() const {
   struct stat status = {};
-  if (fstatat(Descriptor(m_handle), ".", &status, 0) != 0) return std::nullopt;
+  if (fstatat(Descriptor(m_handle), ".", &status, 0) != 0) return LastError();
   return IdentityOf(status);
 }
 
 #if defined(__linux__)
 // Straight from the descriptor, from its start: no stream to make, check and
 // free for each directory of a tree.
-bool Directory::Visit(const EntryVisitor& visit) const {
+std::error_code Directory::Visit(const EntryVisitor& visit) const {
   const int fd = Descriptor(m_handle);
-  if (lseek(fd, 0, SEEK_SET) != 0) return false;
+  if (lseek(fd, 0, SEEK_SET) != 0) return LastError();
   alignas(dirent64) char buffer[32768];
   for (;;) {
     const ssize_t got = getdents64(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return got == 0;
+    if (got < 0) return LastError();
+    if (got == 0) return std::error_code();
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
@@ -115,39 +121,41 @@ bool Directory::Visit(const EntryVisitor& visit) const {
   }
 }
 #else
-bool Directory::Visit(const EntryVisitor& visit) const {
+std::error_code Directory::Visit(const EntryVisitor& visit) const {
   // The stream takes its descriptor over; a duplicate keeps ours open. The
   // two share one offset, so the listing starts from the beginning anew.
   const int duplicate = fcntl(Descriptor(m_handle), F_DUPFD_CLOEXEC, 0);
-  if (duplicate < 0) return false;
+  if (duplicate < 0) return LastError();
   DIR* stream = fdopendir(duplicate);
   if (stream == nullptr) {
+    const std::error_code error = LastError();
     close(duplicate);
-    return false;
+    return error;
   }
   rewinddir(stream);
   errno = 0;
   while (const dirent* entry = readdir(stream)) {
     if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name, FromDirentType(entry->d_type));
   }
-  const bool complete = errno == 0;
+  // readdir ends with errno untouched, or set when the listing broke off.
+  const std::error_code error = errno == 0 ? std::error_code() : LastError();
   closedir(stream);
-  return complete;
+  return error;
 }
 #endif
 
-bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+std::error_code Directory::List(std::vector<DirectoryEntry>* entries) const {
   entries->clear();
   return Visit([entries](std::string_view name, EntryType type) {
     entries->push_back(DirectoryEntry{std::string(name), type});
   });
 }
 
-std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
-  if (Refused(name)) return std::nullopt;
+Result<EntryStatus> Directory::Stat(const std::string& name) const {
+  if (const std::error_code refused = Refusal(name)) return refused;
   struct stat status = {};
   if (fstatat(Descriptor(m_handle), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-    return std::nullopt;
+    return LastError();
   return EntryStatus{FromMode(status.st_mode), IdentityOf(status),
                      static_cast<std::uint64_t>(status.st_size)};
 }
@@ -164,58 +172,63 @@ bool Directory::ListedAsDirectory(const DirectoryEntry& entry) const {
     case EntryType::Unknown:
       break;
   }
-  if (Refused(entry.name)) return false;
+  if (!IsSystemPath(entry.name)) return false;
   struct stat status = {};
   return fstatat(Descriptor(m_handle), entry.name.c_str(), &status, 0) == 0 &&
          S_ISDIR(status.st_mode);
 }
 
-bool Directory::MakeSubdirectory(const std::string& name) const {
-  return !Refused(name) && mkdirat(Descriptor(m_handle), name.c_str(), 0777) == 0;
+std::error_code Directory::MakeSubdirectory(const std::string& name) const {
+  if (const std::error_code refused = Refusal(name)) return refused;
+  return Outcome(mkdirat(Descriptor(m_handle), name.c_str(), 0777));
 }
 
-Directory Directory::MakeChild(const std::string& name) const {
-  if (!MakeSubdirectory(name)) return Directory();
-  Directory made = OpenChild(name);
+Result<Directory> Directory::MakeChild(const std::string& name) const {
+  if (const std::error_code error = MakeSubdirectory(name)) return error;
+  Result<Directory> made = OpenChild(name);
+  if (!made) return made;
   struct stat status = {};
-  if (made.isOpen() &&
-      (fstat(Descriptor(made.m_handle), &status) != 0 || status.st_uid != geteuid())) {
-    errno = EEXIST;
-    return Directory();
-  }
+  if (fstat(Descriptor(made->m_handle), &status) != 0 || status.st_uid != geteuid())
+    return ErrorOf(EEXIST);
   return made;
 }
 
-bool Directory::Unlink(const std::string& name) const {
-  return !Refused(name) && unlinkat(Descriptor(m_handle), name.c_str(), 0) == 0;
+std::error_code Directory::Unlink(const std::string& name) const {
+  if (const std::error_code refused = Refusal(name)) return refused;
+  return Outcome(unlinkat(Descriptor(m_handle), name.c_str(), 0));
 }
 
-bool Directory::RemoveSubdirectory(const std::string& name) const {
-  return !Refused(name) && unlinkat(Descriptor(m_handle), name.c_str(), AT_REMOVEDIR) == 0;
+std::error_code Directory::RemoveSubdirectory(const std::string& name) const {
+  if (const std::error_code refused = Refusal(name)) return refused;
+  return Outcome(unlinkat(Descriptor(m_handle), name.c_str(), AT_REMOVEDIR));
 }
 
-bool Directory::Rename(const std::string& name, const Directory& to,
-                       const std::string& toName) const {
-  return !Refused(name) && !Refused(toName) &&
-         renameat(Descriptor(m_handle), name.c_str(), Descriptor(to.m_handle), toName.c_str()) == 0;
+std::error_code Directory::Rename(const std::string& name, const Directory& to,
+                                  const std::string& toName) const {
+  if (const std::error_code refused = Refusal(name)) return refused;
+  if (const std::error_code refused = Refusal(toName)) return refused;
+  return Outcome(
+      renameat(Descriptor(m_handle), name.c_str(), Descriptor(to.m_handle), toName.c_str()));
 }
 
-std::optional<std::string> Directory::ReadSymbolicLink(const std::string& name) const {
-  if (Refused(name)) return std::nullopt;
+Result<std::string> Directory::ReadSymbolicLink(const std::string& name) const {
+  if (const std::error_code refused = Refusal(name)) return refused;
   // A link's text may be longer than any path the system resolves; grow
   // until it fits.
   std::vector<char> buffer(256);
   for (;;) {
     const ssize_t length =
         readlinkat(Descriptor(m_handle), name.c_str(), buffer.data(), buffer.size());
-    if (length < 0) return std::nullopt;
+    if (length < 0) return LastError();
     if (static_cast<size_t>(length) < buffer.size())
       return std::string(buffer.data(), static_cast<size_t>(length));
     buffer.resize(buffer.size() * 2);
   }
 }
 
-bool Directory::MakeSymbolicLink(const std::string& name, const std::string& target, bool) const {
-  return !Refused(name) && !Refused(target) &&
-         symlinkat(target.c_str(), Descriptor(m_handle), name.c_str()) == 0;
+std::error_code Directory::MakeSymbolicLink(const std::string& name, const std::string& target,
+                                            bool) const {
+  if (const std::error_code refused = Refusal(name)) return refused;
+  if (const std::error_code refused = Refusal(target)) return refused;
+  return Outcome(symlinkat(target.c_str(), Descriptor(m_handle), name.c_str()));
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_open.h"
+#include "platform/posix/system_error.h"
 
 namespace {
 constexpr std::intptr_t kClosed = -1;
@@ -27,16 +28,25 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool WriteAll(int fd, const char* bytes, size_t size) {
+// A write that takes no byte without an error found no room.
+std::error_code WriteAll(int fd, const char* bytes, size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, bytes, size);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written < 0) return LastError();
+    if (written == 0) return ErrorOf(ENOSPC);
     bytes += written;
     size -= static_cast<size_t>(written);
   }
-  return true;
+  return std::error_code();
 }
+
+std::error_code Refusal(const std::string& name) {
+  return IsSystemPath(name) ? std::error_code() : ErrorOf(ENOENT);
+}
+
+// What the calls refuse on their own: no regular file, or the wrong one.
+std::error_code Refused() { return ErrorOf(EINVAL); }
 
 // The kernel's calls answer this when they cannot serve these two files at
 // all, rather than failing on the bytes.
@@ -64,80 +74,105 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 
 bool FileHandle::isOpen() const { return Descriptor(m_handle) >= 0; }
 
-bool FileHandle::Close() {
+std::error_code FileHandle::Close() {
   const int fd = Descriptor(m_handle);
   m_handle = kClosed;
-  return close(fd) == 0;
+  return close(fd) == 0 ? std::error_code() : LastError();
 }
 
-bool LinkForCopy(const Directory& from, const std::string& name, const Directory& to,
-                 const std::string& toName) {
-  if (!IsSystemPath(name) || !IsSystemPath(toName)) return false;
-  return linkat(Descriptor(from.nativeHandle()), name.c_str(), Descriptor(to.nativeHandle()),
-                toName.c_str(), 0) == 0;
+std::error_code LinkForCopy(const Directory& from, const std::string& name, const Directory& to,
+                            const std::string& toName) {
+  if (const std::error_code refused = Refusal(name)) return refused;
+  if (const std::error_code refused = Refusal(toName)) return refused;
+  if (linkat(Descriptor(from.nativeHandle()), name.c_str(), Descriptor(to.nativeHandle()),
+             toName.c_str(), 0) != 0) {
+    return LastError();
+  }
+  return std::error_code();
 }
 
 bool CopiesMayLink() { return true; }
 
 // A refusal of one file (its owner, say) is not one of the file system.
-bool LinksCannotBeMade(unsigned long error) { return error == EXDEV || error == EOPNOTSUPP; }
+bool LinksCannotBeMade(std::error_code error) {
+  return error == ErrorOf(EXDEV) || error == ErrorOf(EOPNOTSUPP);
+}
 
-FileHandle OpenRegularForReading(const Directory& directory, const std::string& name,
-                                 bool listedAsFile, std::uint64_t* size) {
-  if (!IsSystemPath(name)) return FileHandle();
+namespace {
+// An open descriptor as a handle, or the open's error.
+Result<FileHandle> Opened(int fd) {
+  if (fd < 0) return LastError();
+  return FileHandle(fd);
+}
+
+// The entry as it is before the open: a regular file, a link not followed.
+std::error_code Examine(int at, const std::string& name, struct stat* status) {
+  if (fstatat(at, name.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0) return LastError();
+  return S_ISREG(status->st_mode) ? std::error_code() : Refused();
+}
+}  // namespace
+
+Result<FileHandle> OpenRegularForReading(const Directory& directory, const std::string& name,
+                                         bool listedAsFile, std::uint64_t* size) {
+  if (const std::error_code refused = Refusal(name)) return refused;
   const int at = Descriptor(directory.nativeHandle());
   struct stat before = {};
-  if (!listedAsFile &&
-      (fstatat(at, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode))) {
-    return FileHandle();
+  if (!listedAsFile) {
+    if (const std::error_code error = Examine(at, name, &before)) return error;
   }
   // Not blocking: should the name have become a FIFO since, the open must
   // not wait for a writer; the check after it refuses what is no longer a
   // regular file, or no longer the one that was examined.
-  FileHandle file(openat(at, name.c_str(), kReadFlags));
-  if (!file.isOpen()) return file;
+  Result<FileHandle> file = Opened(openat(at, name.c_str(), kReadFlags));
+  if (!file) return file;
   struct stat after = {};
-  if (fstat(Descriptor(file.nativeHandle()), &after) != 0 || !S_ISREG(after.st_mode) ||
-      (!listedAsFile && !SameFile(before, after))) {
-    return FileHandle();
-  }
+  if (fstat(Descriptor(file->nativeHandle()), &after) != 0) return LastError();
+  if (!S_ISREG(after.st_mode) || (!listedAsFile && !SameFile(before, after))) return Refused();
   *size = static_cast<std::uint64_t>(after.st_size);
   return file;
 }
 
-FileHandle CreateNewFile(const Directory& directory, const std::string& name) {
-  if (!IsSystemPath(name)) return FileHandle();
-  return FileHandle(openat(Descriptor(directory.nativeHandle()), name.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+Result<FileHandle> CreateNewFile(const Directory& directory, const std::string& name) {
+  if (const std::error_code refused = Refusal(name)) return refused;
+  return Opened(openat(Descriptor(directory.nativeHandle()), name.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
 }
 
-FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created) {
+namespace {
+// Cutting the source's own file would leave the copy nothing to read.
+std::error_code Empty(const FileHandle& file, const FileHandle& source) {
+  struct stat own = {};
+  struct stat from = {};
+  if (fstat(Descriptor(file.nativeHandle()), &own) != 0 ||
+      fstat(Descriptor(source.nativeHandle()), &from) != 0) {
+    return LastError();
+  }
+  if (SameFile(own, from)) return Refused();
+  return ftruncate(Descriptor(file.nativeHandle()), 0) == 0 ? std::error_code() : LastError();
+}
+}  // namespace
+
+Result<FileHandle> OpenForWriting(const std::string& target, const FileHandle& source,
+                                  bool* created) {
   *created = false;
-  if (!IsSystemPath(target)) return FileHandle();
+  if (const std::error_code refused = Refusal(target)) return refused;
   const int flags = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
   const int fd = open(target.c_str(), flags | O_CREAT | O_EXCL, 0666);
   if (fd >= 0) {
     *created = true;
     return FileHandle(fd);
   }
-  if (errno != EEXIST) return FileHandle();
+  if (errno != EEXIST) return LastError();
   // Not blocking: a FIFO there would keep the browser waiting for a reader.
-  FileHandle file(open(target.c_str(), flags | O_NONBLOCK));
-  if (!file.isOpen()) return file;
-  // Cutting the source's own file would leave the copy nothing to read.
-  struct stat own = {};
-  struct stat from = {};
-  if (fstat(Descriptor(file.nativeHandle()), &own) != 0 ||
-      fstat(Descriptor(source.nativeHandle()), &from) != 0 || SameFile(own, from) ||
-      ftruncate(Descriptor(file.nativeHandle()), 0) != 0) {
-    return FileHandle();
-  }
+  Result<FileHandle> file = Opened(open(target.c_str(), flags | O_NONBLOCK));
+  if (!file) return file;
+  if (const std::error_code error = Empty(*file, source)) return error;
   return file;
 }
 
 namespace {
 // One step through the buffer: the bytes moved, 0 at the end, or -1 with
-// `failure` telling which side failed.
+// `failure` telling which side failed and why.
 ssize_t ReadAndWrite(int in, int out, std::vector<char>& buffer, std::uint64_t step,
                      ByteCopy* failure) {
   if (buffer.empty()) buffer.resize(kBufferSize);
@@ -146,10 +181,12 @@ ssize_t ReadAndWrite(int in, int out, std::vector<char>& buffer, std::uint64_t s
   do {
     read = ::read(in, buffer.data(), wanted);
   } while (read < 0 && errno == EINTR);
-  if (read < 0) *failure = ByteCopy::ReadFailed;
-  if (read > 0 && !WriteAll(out, buffer.data(), static_cast<size_t>(read))) {
-    *failure = ByteCopy::WriteFailed;
-    return -1;
+  if (read < 0) *failure = ByteCopy{ByteCopy::End::ReadFailed, LastError()};
+  if (read > 0) {
+    if (const std::error_code error = WriteAll(out, buffer.data(), static_cast<size_t>(read))) {
+      *failure = ByteCopy{ByteCopy::End::WriteFailed, error};
+      return -1;
+    }
   }
   return read;
 }
@@ -170,7 +207,7 @@ ByteCopy ByteCopier::Copy(const FileHandle& from, const FileHandle& to, std::uin
   for (std::uint64_t done = 0; toTheEnd || done < size;) {
     const std::uint64_t step = toTheEnd ? largest : std::min(size - done, largest);
     ssize_t moved = -1;
-    ByteCopy failure = ByteCopy::Complete;
+    ByteCopy failure{ByteCopy::End::Complete, std::error_code()};
 #if defined(__linux__)
     if (way == Way::KernelCopy) {
       moved = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(step), 0);
@@ -195,7 +232,7 @@ ByteCopy ByteCopier::Copy(const FileHandle& from, const FileHandle& to, std::uin
     }
     if (moved == 0) break;
     done += static_cast<std::uint64_t>(moved);
-    if (progress && !progress->Moved(done)) return ByteCopy::Stopped;
+    if (progress && !progress->Moved(done)) return ByteCopy{ByteCopy::End::Stopped, {}};
   }
-  return ByteCopy::Complete;
+  return ByteCopy{ByteCopy::End::Complete, {}};
 }

@@ -9,6 +9,7 @@
 #include "platform/path_style.h"
 #include "platform/win32/file_information.h"
 #include "platform/win32/relative_create.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/system_path.h"
 #include "platform/win32/wide.h"
 
@@ -21,11 +22,12 @@ constexpr std::intptr_t kWorkingDirectory = 0;  // no handle; entries are whole 
 
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-bool Refused(const std::string& name) {
-  if (IsSystemPath(name)) return false;
-  SetLastError(ERROR_INVALID_NAME);
-  return true;
+std::error_code Refusal(const std::string& name) {
+  return IsSystemPath(name) ? std::error_code() : ErrorOf(ERROR_INVALID_NAME);
 }
+
+// What a call that answers nonzero on success hands back.
+std::error_code Outcome(BOOL done) { return done ? std::error_code() : LastError(); }
 
 std::wstring Wide(const std::string& path) { return SystemPath(path); }
 
@@ -39,10 +41,19 @@ EntryType FromAttributes(DWORD attributes) {
 }
 
 // The entry itself: a reparse point is opened as such, never followed.
-HANDLE OpenEntry(const std::string& path, DWORD access, DWORD share, DWORD flags) {
-  if (Refused(path)) return INVALID_HANDLE_VALUE;
-  return CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
-                     FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+Result<HANDLE> OpenEntry(const std::string& path, DWORD access, DWORD share, DWORD flags) {
+  if (const std::error_code refused = Refusal(path)) return refused;
+  const HANDLE handle = CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  return handle;
+}
+
+// An entry opened to read what the system keeps about it, never followed.
+Result<HANDLE> OpenForAttributes(const std::string& path) {
+  return OpenEntry(path, FILE_READ_ATTRIBUTES,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                   FILE_FLAG_OPEN_REPARSE_POINT);
 }
 
 // The reparse data of a symbolic link or a junction; the headers that
@@ -57,6 +68,7 @@ struct ReparseData {
   USHORT printLength;
 };
 
+// None when the data is of no link this code knows.
 std::optional<std::wstring> LinkText(const std::vector<char>& buffer, DWORD size) {
   if (size < sizeof(ReparseData)) return std::nullopt;
   ReparseData data;
@@ -103,40 +115,41 @@ std::string FullPath(const std::string& path) {
 }
 }  // namespace
 
-bool ListingIsASearch() { return true; }
-
-bool NameIsTaken(unsigned long error) {
-  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+bool NameIsTaken(std::error_code error) {
+  return error == ErrorOf(ERROR_ALREADY_EXISTS) || error == ErrorOf(ERROR_FILE_EXISTS);
 }
 
-unsigned long LastSystemError() { return GetLastError(); }
+namespace {
+// Why an open entry is no directory to hand out; empty when it is one.
+std::error_code NoDirectory(HANDLE handle, Directory::FinalLink finalLink) {
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(handle);
+  if (!information || !(information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return ErrorOf(ERROR_DIRECTORY);
+  if (finalLink == Directory::FinalLink::Refuse &&
+      (information->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return ErrorOf(ERROR_CANT_RESOLVE_FILENAME);
+  }
+  return std::error_code();
+}
+}  // namespace
 
-Directory Directory::Open(const std::string& path, FinalLink finalLink) {
+Result<Directory> Directory::Open(const std::string& path, FinalLink finalLink) {
   // To the system "C:" alone is the drive's working directory; a node that
   // reads "C:" stands for the drive's root.
   if (IsBareDriveDesignator(path, kWindowsPathStyle)) return Open(path + '\\', finalLink);
-  if (finalLink == FinalLink::Refuse && !Refused(path) && IsReparsePoint(path)) {
-    SetLastError(ERROR_CANT_RESOLVE_FILENAME);
-    return Directory();
-  }
+  if (const std::error_code refused = Refusal(path)) return refused;
+  if (finalLink == FinalLink::Refuse && IsReparsePoint(path))
+    return ErrorOf(ERROR_CANT_RESOLVE_FILENAME);
   const DWORD flags = finalLink == FinalLink::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0;
-  const HANDLE handle = OpenEntry(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, flags);
-  if (handle == INVALID_HANDLE_VALUE) return Directory();
-  const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(handle);
-  DWORD refusal = ERROR_SUCCESS;
-  if (!information || !(information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    refusal = ERROR_DIRECTORY;
-  } else if (finalLink == FinalLink::Refuse &&
-             (information->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    refusal = ERROR_CANT_RESOLVE_FILENAME;
+  const Result<HANDLE> handle =
+      OpenEntry(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                FILE_SHARE_READ | FILE_SHARE_WRITE, flags);
+  if (!handle) return handle.error();
+  if (const std::error_code refusal = NoDirectory(*handle, finalLink)) {
+    CloseHandle(*handle);
+    return refusal;
   }
-  if (refusal != ERROR_SUCCESS) {
-    CloseHandle(handle);
-    SetLastError(refusal);
-    return Directory();
-  }
-  return Directory(reinterpret_cast<std::intptr_t>(handle), FullPath(path));
+  return Directory(reinterpret_cast<std::intptr_t>(*handle), FullPath(path));
 }
 
 Directory Directory::WorkingDirectory() { return Directory(kWorkingDirectory, std::string()); }
@@ -158,51 +171,50 @@ std::string Join(const std::string& directory, const std::string& name) {
 
 std::string Directory::entryPath(const std::string& name) const { return Join(m_path, name); }
 
-Directory Directory::OpenChild(const std::string& name) const {
+Result<Directory> Directory::OpenChild(const std::string& name) const {
   return Open(Join(m_path, name), FinalLink::Refuse);
 }
 
-Directory Directory::OpenParent() const {
+std::error_code Directory::NotTheExpectedDirectory() { return ErrorOf(ERROR_PATH_NOT_FOUND); }
+
+Result<Directory> Directory::OpenParent() const {
   std::string own = m_path;
   // A drive's root ("C:\\") keeps its separator; any other path drops them.
   while (own.size() > 3 && own.back() == '\\') own.pop_back();
   const size_t separator = own.find_last_of('\\');
-  if (separator == std::string::npos) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return Directory();
-  }
+  if (separator == std::string::npos) return ErrorOf(ERROR_PATH_NOT_FOUND);
   std::string parent = own.substr(0, separator);
   // "C:" alone names the drive's working directory, not its root.
   if (parent.empty() || parent.back() == ':') parent += '\\';
   return Open(parent, FinalLink::Follow);
 }
 
-std::optional<FileIdentity> Directory::identity() const {
+Result<FileIdentity> Directory::identity() const {
   if (m_handle != kWorkingDirectory) {
     const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(Native(m_handle));
-    if (!information) return std::nullopt;
+    if (!information) return LastError();
     return IdentityOf(*information);
   }
-  const Directory here = Open(".", FinalLink::Follow);
-  if (!here.isOpen()) return std::nullopt;
-  return here.identity();
+  const Result<Directory> here = Open(".", FinalLink::Follow);
+  if (!here) return here.error();
+  return here->identity();
 }
 
-bool Directory::Visit(const EntryVisitor& visit) const {
+std::error_code Directory::Visit(const EntryVisitor& visit) const {
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW(Wide(Join(m_path, "*")).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  if (search == INVALID_HANDLE_VALUE) return LastError();
   do {
     const std::wstring name = found.cFileName;
     if (name != L"." && name != L"..")
       visit(WideToUtf8(name), FromAttributes(found.dwFileAttributes));
   } while (FindNextFileW(search, &found));
-  const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+  const DWORD end = GetLastError();
   FindClose(search);
-  return complete;
+  return end == ERROR_NO_MORE_FILES ? std::error_code() : ErrorOf(end);
 }
 
-bool Directory::List(std::vector<DirectoryEntry>* entries) const {
+std::error_code Directory::List(std::vector<DirectoryEntry>* entries) const {
   entries->clear();
   return Visit([entries](std::string_view name, EntryType type) {
     entries->push_back(DirectoryEntry{std::string(name), type});
@@ -213,14 +225,13 @@ bool Directory::ListedAsDirectory(const DirectoryEntry& entry) const {
   return entry.type == EntryType::Directory || entry.type == EntryType::DirectoryLink;
 }
 
-std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
-  const HANDLE handle = OpenEntry(Join(m_path, name), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  FILE_FLAG_OPEN_REPARSE_POINT);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-  const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(handle);
-  CloseHandle(handle);
-  if (!information) return std::nullopt;
+Result<EntryStatus> Directory::Stat(const std::string& name) const {
+  const Result<HANDLE> handle = OpenForAttributes(Join(m_path, name));
+  if (!handle) return handle.error();
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(*handle);
+  const std::error_code error = information ? std::error_code() : LastError();
+  CloseHandle(*handle);
+  if (!information) return error;
   const DWORD own = GetFileAttributesW(Wide(Join(m_path, name)).c_str());
   const DWORD attributes = own == INVALID_FILE_ATTRIBUTES ? information->dwFileAttributes : own;
   const std::uint64_t size =
@@ -228,77 +239,78 @@ std::optional<EntryStatus> Directory::Stat(const std::string& name) const {
   return EntryStatus{FromAttributes(attributes), IdentityOf(*information), size};
 }
 
-bool Directory::MakeSubdirectory(const std::string& name) const {
+std::error_code Directory::MakeSubdirectory(const std::string& name) const {
   const std::string path = Join(m_path, name);
-  return !Refused(path) && CreateDirectoryW(Wide(path).c_str(), nullptr);
+  if (const std::error_code refused = Refusal(path)) return refused;
+  return Outcome(CreateDirectoryW(Wide(path).c_str(), nullptr));
 }
 
 // Made and opened in one call relative to this directory's handle, so the
 // handle is the directory just made, whatever is put at its name later. The
 // working directory has no handle: there the path serves, and Open refuses a
 // reparse point put in the new directory's place.
-Directory Directory::MakeChild(const std::string& name) const {
+Result<Directory> Directory::MakeChild(const std::string& name) const {
   const std::string path = Join(m_path, name);
-  if (Refused(path)) return Directory();
+  if (const std::error_code refused = Refusal(path)) return refused;
   if (m_handle == kWorkingDirectory) {
-    if (!MakeSubdirectory(name)) return Directory();
-    Directory made = OpenChild(name);
-    if (!made.isOpen()) SetLastError(ERROR_ALREADY_EXISTS);
+    if (const std::error_code error = MakeSubdirectory(name)) return error;
+    Result<Directory> made = OpenChild(name);
+    if (!made) return ErrorOf(ERROR_ALREADY_EXISTS);
     return made;
   }
-  const HANDLE made = CreateRelative(Native(m_handle), name, true);
-  if (made == INVALID_HANDLE_VALUE) return Directory();
-  return Directory(reinterpret_cast<std::intptr_t>(made), FullPath(path));
+  const Result<HANDLE> made = CreateRelative(Native(m_handle), name, true);
+  if (!made) return made.error();
+  return Directory(reinterpret_cast<std::intptr_t>(*made), FullPath(path));
 }
 
-bool Directory::Unlink(const std::string& name) const {
+std::error_code Directory::Unlink(const std::string& name) const {
   const std::string path = Join(m_path, name);
-  return !Refused(path) && DeleteFileW(Wide(path).c_str());
+  if (const std::error_code refused = Refusal(path)) return refused;
+  return Outcome(DeleteFileW(Wide(path).c_str()));
 }
 
-bool Directory::RemoveSubdirectory(const std::string& name) const {
+std::error_code Directory::RemoveSubdirectory(const std::string& name) const {
   const std::string path = Join(m_path, name);
-  return !Refused(path) && RemoveDirectoryW(Wide(path).c_str());
+  if (const std::error_code refused = Refusal(path)) return refused;
+  return Outcome(RemoveDirectoryW(Wide(path).c_str()));
 }
 
-bool Directory::Rename(const std::string& name, const Directory& to,
-                       const std::string& toName) const {
+std::error_code Directory::Rename(const std::string& name, const Directory& to,
+                                  const std::string& toName) const {
   const std::string from = Join(m_path, name);
   const std::string onto = Join(to.m_path, toName);
-  return !Refused(from) && !Refused(onto) && MoveFileW(Wide(from).c_str(), Wide(onto).c_str());
+  if (const std::error_code refused = Refusal(from)) return refused;
+  if (const std::error_code refused = Refusal(onto)) return refused;
+  return Outcome(MoveFileW(Wide(from).c_str(), Wide(onto).c_str()));
 }
 
-std::optional<std::string> Directory::ReadSymbolicLink(const std::string& name) const {
-  const HANDLE handle = OpenEntry(Join(m_path, name), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  FILE_FLAG_OPEN_REPARSE_POINT);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+Result<std::string> Directory::ReadSymbolicLink(const std::string& name) const {
+  const Result<HANDLE> handle = OpenForAttributes(Join(m_path, name));
+  if (!handle) return handle.error();
   std::vector<char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
   DWORD size = 0;
-  const bool read = DeviceIoControl(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
-                                    static_cast<DWORD>(buffer.size()), &size, nullptr);
-  CloseHandle(handle);
-  if (!read) return std::nullopt;
+  const std::error_code error =
+      Outcome(DeviceIoControl(*handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
+                              static_cast<DWORD>(buffer.size()), &size, nullptr));
+  CloseHandle(*handle);
+  if (error) return error;
   const std::optional<std::wstring> text = LinkText(buffer, size);
-  if (!text) {
-    SetLastError(ERROR_NOT_A_REPARSE_POINT);
-    return std::nullopt;
-  }
+  if (!text) return ErrorOf(ERROR_NOT_A_REPARSE_POINT);
   return WideToUtf8(*text);
 }
 
-bool Directory::MakeSymbolicLink(const std::string& name, const std::string& target,
-                                 bool toDirectory) const {
+std::error_code Directory::MakeSymbolicLink(const std::string& name, const std::string& target,
+                                            bool toDirectory) const {
   const std::string path = Join(m_path, name);
-  if (Refused(path) || Refused(target)) return false;
+  if (const std::error_code refused = Refusal(path)) return refused;
+  if (const std::error_code refused = Refusal(target)) return refused;
   const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
                       (toDirectory ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
-  if (!CreateSymbolicLinkW(Wide(path).c_str(), Utf8ToWide(target).c_str(), flags)) return false;
+  if (!CreateSymbolicLinkW(Wide(path).c_str(), Utf8ToWide(target).c_str(), flags))
+    return LastError();
   // Some systems answer success and make nothing; the caller must not count
   // on a link that is not there.
-  if (GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return false;
-  }
-  return true;
+  if (GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES)
+    return ErrorOf(ERROR_NOT_SUPPORTED);
+  return std::error_code();
 }

@@ -6,7 +6,7 @@
 
 #include "platform/file_open.h"
 #include "platform/win32/file_information.h"
-#include "platform/win32/relative_create.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/system_path.h"
 
 namespace {
@@ -15,20 +15,30 @@ constexpr DWORD kBufferSize = 256 * 1024;
 
 HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-FileHandle Wrap(HANDLE handle) {
-  return handle == INVALID_HANDLE_VALUE ? FileHandle()
-                                        : FileHandle(reinterpret_cast<std::intptr_t>(handle));
+// An opened file as a handle, or the open's error.
+Result<FileHandle> Wrap(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  return FileHandle(reinterpret_cast<std::intptr_t>(handle));
 }
 
-bool WriteAll(HANDLE file, const char* bytes, DWORD size) {
+// A write that takes no byte without an error found no room.
+std::error_code WriteAll(HANDLE file, const char* bytes, DWORD size) {
   while (size > 0) {
     DWORD written = 0;
-    if (!WriteFile(file, bytes, size, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(file, bytes, size, &written, nullptr)) return LastError();
+    if (written == 0) return ErrorOf(ERROR_DISK_FULL);
     bytes += written;
     size -= written;
   }
-  return true;
+  return std::error_code();
 }
+
+std::error_code Refusal(const std::string& path) {
+  return IsSystemPath(path) ? std::error_code() : ErrorOf(ERROR_INVALID_NAME);
+}
+
+// What the calls refuse on their own: no regular file, or the wrong one.
+std::error_code Refused() { return ErrorOf(ERROR_INVALID_PARAMETER); }
 }  // namespace
 
 FileHandle::~FileHandle() {
@@ -50,77 +60,84 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 
 bool FileHandle::isOpen() const { return m_handle != kClosed; }
 
-bool FileHandle::Close() {
+std::error_code FileHandle::Close() {
   const HANDLE handle = Native(m_handle);
   m_handle = kClosed;
-  return CloseHandle(handle);
+  return CloseHandle(handle) ? std::error_code() : LastError();
 }
 
 // A Windows copy always duplicates the bytes.
-bool LinkForCopy(const Directory&, const std::string&, const Directory&, const std::string&) {
-  SetLastError(ERROR_NOT_SUPPORTED);
-  return false;
+std::error_code LinkForCopy(const Directory&, const std::string&, const Directory&,
+                            const std::string&) {
+  return ErrorOf(ERROR_NOT_SUPPORTED);
 }
 
 bool CopiesMayLink() { return false; }
 
-bool LinksCannotBeMade(unsigned long) { return true; }
+bool LinksCannotBeMade(std::error_code) { return true; }
 
 // The listing's attributes are the search's, which a swap since may have
 // outdated; the open file's own decide.
-FileHandle OpenRegularForReading(const Directory& directory, const std::string& name, bool,
-                                 std::uint64_t* size) {
+Result<FileHandle> OpenRegularForReading(const Directory& directory, const std::string& name, bool,
+                                         std::uint64_t* size) {
   const std::string path = directory.entryPath(name);
-  if (!IsSystemPath(path)) return FileHandle();
-  FileHandle file = Wrap(CreateFileW(
+  if (const std::error_code refused = Refusal(path)) return refused;
+  Result<FileHandle> file = Wrap(CreateFileW(
       SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.isOpen()) return file;
-  BY_HANDLE_FILE_INFORMATION information = {};
-  const HANDLE handle = Native(file.nativeHandle());
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information) ||
-      (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
-    return FileHandle();
-  }
-  *size = (std::uint64_t(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+  if (!file) return file;
+  const HANDLE handle = Native(file->nativeHandle());
+  if (GetFileType(handle) != FILE_TYPE_DISK) return Refused();
+  const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(handle);
+  if (!information) return LastError();
+  if (information->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+    return Refused();
+  *size = (std::uint64_t(information->nFileSizeHigh) << 32) | information->nFileSizeLow;
   return file;
 }
 
 // Win32 makes a file by path only; the directory's handle, held without
 // delete sharing, keeps the path naming an entry of that very directory.
-FileHandle CreateNewFile(const Directory& directory, const std::string& name) {
+Result<FileHandle> CreateNewFile(const Directory& directory, const std::string& name) {
   const std::string path = directory.entryPath(name);
-  if (!IsSystemPath(path)) return FileHandle();
+  if (const std::error_code refused = Refusal(path)) return refused;
   return Wrap(CreateFileW(
       SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
       CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN,
       nullptr));
 }
 
-FileHandle OpenForWriting(const std::string& target, const FileHandle& source, bool* created) {
+namespace {
+// Cutting the source's own file would leave the copy nothing to read.
+std::error_code Empty(const FileHandle& file, const FileHandle& source) {
+  const auto own = Information(Native(file.nativeHandle()));
+  if (!own) return LastError();
+  const auto from = Information(Native(source.nativeHandle()));
+  if (!from) return LastError();
+  if (IdentityOf(*own) == IdentityOf(*from)) return Refused();
+  return SetEndOfFile(Native(file.nativeHandle())) ? std::error_code() : LastError();
+}
+}  // namespace
+
+Result<FileHandle> OpenForWriting(const std::string& target, const FileHandle& source,
+                                  bool* created) {
   *created = false;
-  if (!IsSystemPath(target)) return FileHandle();
+  if (const std::error_code refused = Refusal(target)) return refused;
   const std::wstring path = SystemPath(target);
   const auto open = [&](DWORD disposition) {
     return Wrap(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                             nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                             nullptr));
   };
-  FileHandle file = open(CREATE_NEW);
-  if (file.isOpen()) {
+  Result<FileHandle> made = open(CREATE_NEW);
+  if (made) {
     *created = true;
-    return file;
+    return made;
   }
-  if (GetLastError() != ERROR_FILE_EXISTS) return file;
-  file = open(OPEN_EXISTING);
-  if (!file.isOpen()) return file;
-  // Cutting the source's own file would leave the copy nothing to read.
-  const auto own = Information(Native(file.nativeHandle()));
-  const auto from = Information(Native(source.nativeHandle()));
-  if (!own || !from || IdentityOf(*own) == IdentityOf(*from) ||
-      !SetEndOfFile(Native(file.nativeHandle()))) {
-    return FileHandle();
-  }
+  if (made.error() != ErrorOf(ERROR_FILE_EXISTS)) return made;
+  Result<FileHandle> file = open(OPEN_EXISTING);
+  if (!file) return file;
+  if (const std::error_code error = Empty(*file, source)) return error;
   return file;
 }
 
@@ -133,14 +150,15 @@ ByteCopy ByteCopier::Copy(const FileHandle& from, const FileHandle& to, std::uin
   for (;;) {
     DWORD read = 0;
     if (!ReadFile(Native(from.nativeHandle()), m_buffer.data(), kBufferSize, &read, nullptr)) {
-      return ByteCopy::ReadFailed;
+      return ByteCopy{ByteCopy::End::ReadFailed, LastError()};
     }
-    if (read == 0) return ByteCopy::Complete;
-    if (!WriteAll(Native(to.nativeHandle()), m_buffer.data(), read)) return ByteCopy::WriteFailed;
+    if (read == 0) return ByteCopy{ByteCopy::End::Complete, {}};
+    if (const std::error_code error = WriteAll(Native(to.nativeHandle()), m_buffer.data(), read))
+      return ByteCopy{ByteCopy::End::WriteFailed, error};
     done += read;
     if (progress && done - told >= kProgressStep) {
       told = done;
-      if (!progress->Moved(done)) return ByteCopy::Stopped;
+      if (!progress->Moved(done)) return ByteCopy{ByteCopy::End::Stopped, {}};
     }
   }
 }

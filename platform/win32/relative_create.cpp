@@ -2,6 +2,7 @@
 
 #include <winternl.h>
 
+#include "platform/win32/system_error.h"
 #include "platform/win32/wide.h"
 
 namespace {
@@ -9,13 +10,10 @@ namespace {
 constexpr ULONG kSynchronous = FILE_SYNCHRONOUS_IO_NONALERT;
 }  // namespace
 
-HANDLE CreateRelative(HANDLE directory, const std::string& name, bool directoryFile) {
+Result<HANDLE> CreateRelative(HANDLE directory, const std::string& name, bool directoryFile) {
   std::wstring wide = Utf8ToWide(name);
   const size_t bytes = wide.size() * sizeof(wchar_t);
-  if (wide.empty() || bytes > 0xFFFE) {
-    SetLastError(ERROR_INVALID_NAME);
-    return INVALID_HANDLE_VALUE;
-  }
+  if (wide.empty() || bytes > 0xFFFE) return ErrorOf(ERROR_INVALID_NAME);
   UNICODE_STRING text;
   text.Buffer = &wide[0];
   text.Length = static_cast<USHORT>(bytes);
@@ -34,9 +32,6 @@ HANDLE CreateRelative(HANDLE directory, const std::string& name, bool directoryF
   const NTSTATUS result =
       NtCreateFile(&handle, access, &attributes, &status, nullptr, FILE_ATTRIBUTE_NORMAL,
                    FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_CREATE, options, nullptr, 0);
-  if (result < 0) {
-    SetLastError(RtlNtStatusToDosError(result));
-    return INVALID_HANDLE_VALUE;
-  }
+  if (result < 0) return ErrorOf(RtlNtStatusToDosError(result));
   return handle;
 }

@@ -7,8 +7,10 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 // A new entry `name` in the directory open as `directory`, made by this call
-// (never one that is there, nor through a reparse point), or
-// INVALID_HANDLE_VALUE with the reason as the last error. `directoryFile`:
-// a directory, opened for listing; otherwise a file, opened for writing.
-HANDLE CreateRelative(HANDLE directory, const std::string& name, bool directoryFile);
+// (never one that is there, nor through a reparse point), or the native
+// layer's reason as the Win32 error it stands for. `directoryFile`: a
+// directory, opened for listing; otherwise a file, opened for writing.
+Result<HANDLE> CreateRelative(HANDLE directory, const std::string& name, bool directoryFile);

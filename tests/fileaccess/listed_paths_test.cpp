@@ -91,8 +91,9 @@ TEST(ListedPaths, TheDirectoryTellsWhichEntriesAreFolders) {
   const testsupport::TempDir dir;
   std::filesystem::create_directory(std::filesystem::u8path(dir.file("sub")));
   testsupport::WriteWholeFile(dir.file("file"), "x");
-  const Directory directory = Directory::Open(dir.path(), Directory::FinalLink::Follow);
-  ASSERT_TRUE(directory.isOpen());
+  const Result<Directory> opened = Directory::Open(dir.path(), Directory::FinalLink::Follow);
+  ASSERT_TRUE(opened) << opened.error().message();
+  const Directory& directory = *opened;
   struct Case {
     DirectoryEntry entry;
     bool folder;

@@ -2,11 +2,14 @@
 // listing left untyped, what a walk reports when it fails, and the observer
 // that sees its progress and may stop it.
 #include <gtest/gtest.h>
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,12 +19,24 @@
 #include "nodes/tree/tree_count.h"
 #include "nodes/tree/tree_removal.h"
 #include "platform/file_copy.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The codes each system gives where a walk fails on what is not there, or on
+// a file where it wants a folder.
+#if defined(_WIN32)
+const std::vector<int> kMissing = {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND};
+const std::vector<int> kNoFolder = {ERROR_DIRECTORY};
+#else
+const std::vector<int> kMissing = {ENOENT};
+const std::vector<int> kNoFolder = {ENOTDIR};
+#endif
 using testsupport::In;
+using testsupport::IsOneOf;
 using testsupport::PathExists;
 using testsupport::ReadWholeFile;
 using testsupport::TempDir;
@@ -31,8 +46,9 @@ TEST(KnownType, AnUntypedEntryIsAskedAndATypedOneIsTaken) {
   TempDir dir;
   fs::create_directory(fs::u8path(dir.file("sub")));
   WriteWholeFile(dir.file("file"), "file");
-  const Directory directory = Directory::Open(dir.path());
-  ASSERT_TRUE(directory.isOpen());
+  const Result<Directory> opened = Directory::Open(dir.path());
+  ASSERT_TRUE(opened);
+  const Directory& directory = *opened;
   struct Case {
     DirectoryEntry entry;
     EntryType known;
@@ -57,12 +73,17 @@ TEST(RemoveTree, AnswersWhetherTheFolderIsGoneAndWhyNot) {
   WriteWholeFile(dir.file("file"), "file");
   EXPECT_FALSE(RemoveTree(dir.file("tree")));
   EXPECT_FALSE(PathExists(dir.file("tree")));
-  for (const std::string& path : {dir.file("tree"), dir.file("file")}) {
-    const TreeResult failure = RemoveTree(path);
-    ASSERT_TRUE(failure) << path;
-    EXPECT_EQ(failure->fault, TreeFault::ListDirectory) << path;
-    EXPECT_EQ(failure->path, path);
-    EXPECT_NE(failure->systemError, 0u) << path;
+  struct Case {
+    std::string path;
+    const std::vector<int>& codes;
+  };
+  const Case cases[] = {{dir.file("tree"), kMissing}, {dir.file("file"), kNoFolder}};
+  for (const Case& c : cases) {
+    const TreeResult failure = RemoveTree(c.path);
+    ASSERT_TRUE(failure) << c.path;
+    EXPECT_EQ(failure->fault, TreeFault::ListDirectory) << c.path;
+    EXPECT_EQ(failure->path, c.path);
+    EXPECT_TRUE(IsOneOf(failure->error, c.codes)) << c.path;
   }
   EXPECT_TRUE(PathExists(dir.file("file")));
 }
@@ -72,22 +93,26 @@ TEST(CopyTree, NamesTheFaultTheEntryAndTheSystemsReason) {
   const std::string tree = dir.file("tree");
   fs::create_directories(fs::u8path(In(tree, "sub")));
   WriteWholeFile(In(In(tree, "sub"), "f"), "f");
+  const std::vector<int> none = {0};  // no call failed: the walk refused it
   struct Case {
     std::string source, target;
     TreeFault fault;
     std::string path;
+    const std::vector<int>& codes;
   };
   const Case cases[] = {
-      {dir.file("missing"), dir.file("copy"), TreeFault::OpenSource, dir.file("missing")},
-      {tree, In(In(tree, "sub"), "copy"), TreeFault::IntoItself, tree},
+      {dir.file("missing"), dir.file("copy"), TreeFault::OpenSource, dir.file("missing"), kMissing},
+      {tree, In(In(tree, "sub"), "copy"), TreeFault::IntoItself, tree, none},
       {tree, In(dir.file("no-such-folder"), "copy"), TreeFault::MakeDirectory,
-       In(dir.file("no-such-folder"), "copy")},
+       In(dir.file("no-such-folder"), "copy"), kMissing},
   };
   for (const Case& c : cases) {
     const TreeResult failure = CopyTree(c.source, c.target);
     ASSERT_TRUE(failure) << c.target;
     EXPECT_EQ(failure->fault, c.fault) << c.target;
     EXPECT_EQ(failure->path, c.path);
+    // The call that failed tells, not one made after it.
+    EXPECT_TRUE(IsOneOf(failure->error, c.codes)) << c.target;
   }
   EXPECT_FALSE(CopyTree(tree, dir.file("copy")));
   EXPECT_EQ(ReadWholeFile(In(In(dir.file("copy"), "sub"), "f")), "f");
@@ -144,6 +169,7 @@ TEST(CopyTree, AnEntryThatSomeoneElseMadeInTheNewTreeFailsTheCopy) {
     ASSERT_TRUE(failure) << c.taken;
     EXPECT_EQ(failure->fault, c.fault);
     EXPECT_EQ(failure->path, c.taken);
+    EXPECT_TRUE(NameIsTaken(failure->error)) << failure->error.message();
     EXPECT_EQ(ReadWholeFile(c.taken), "someone else's");
     EXPECT_EQ(ReadWholeFile(In(sub, "f")), "source bytes");
     fs::remove_all(fs::u8path(dir.file("copy")));

@@ -6,14 +6,17 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/directory.h"
+#include "tests/support/system_codes.h"
 #include "tests/support/test_support.h"
 
 namespace directory_test {
 
 namespace fs = std::filesystem;
+using testsupport::IsOneOf;
 using testsupport::PathExists;
 using testsupport::ReadWholeFile;
 using testsupport::TempDir;
@@ -23,7 +26,7 @@ inline fs::path U8(const std::string& path) { return fs::u8path(path); }
 
 inline std::vector<DirectoryEntry> Listing(const Directory& directory) {
   std::vector<DirectoryEntry> entries;
-  EXPECT_TRUE(directory.List(&entries));
+  EXPECT_EQ(directory.List(&entries), std::error_code());
   return entries;
 }
 

@@ -26,7 +26,9 @@ TEST_F(DirectoryTest, ListsLinksAndSpecialFilesAsThemselves) {
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   close(listener);
 
-  const Directory directory = Directory::Open(dir.path());
+  const Result<Directory> opened = Directory::Open(dir.path());
+  ASSERT_TRUE(opened);
+  const Directory& directory = *opened;
   const std::map<std::string, EntryType> names = ByName(Listing(directory));
   const std::map<std::string, EntryType> want = {{"to-folder", EntryType::Link},
                                                  {"dangling", EntryType::Link},
@@ -41,32 +43,36 @@ TEST_F(DirectoryTest, ListsLinksAndSpecialFilesAsThemselves) {
   }
   // Opening refuses a link unless told to follow it; a child is never
   // opened through one.
-  EXPECT_FALSE(Directory::Open(dir.file("to-folder")).isOpen());
-  EXPECT_TRUE(Directory::Open(dir.file("to-folder"), Directory::FinalLink::Follow).isOpen());
-  EXPECT_FALSE(directory.OpenChild("to-folder").isOpen());
+  EXPECT_FALSE(Directory::Open(dir.file("to-folder")));
+  EXPECT_TRUE(Directory::Open(dir.file("to-folder"), Directory::FinalLink::Follow));
+  EXPECT_FALSE(directory.OpenChild("to-folder"));
 
   // Unlinking a link leaves what it points to.
-  EXPECT_TRUE(directory.Unlink("to-folder"));
+  EXPECT_EQ(directory.Unlink("to-folder"), std::error_code());
   EXPECT_EQ(ReadWholeFile(dir.file("full") + "/inner.txt"), "inner");
-  EXPECT_TRUE(directory.Unlink("fifo"));
-  EXPECT_FALSE(directory.Stat("fifo"));
+  EXPECT_EQ(directory.Unlink("fifo"), std::error_code());
+  EXPECT_TRUE(IsOneOf(directory.Stat("fifo").error(), {ENOENT}));
 }
 
 TEST_F(DirectoryTest, LinksKeepTheirTextUnchanged) {
-  const Directory directory = Directory::Open(dir.path());
+  const Result<Directory> opened = Directory::Open(dir.path());
+  ASSERT_TRUE(opened);
+  const Directory& directory = *opened;
   const std::string texts[] = {"../up/and/over", "/absolute/path", "no-such-target", "plain.txt",
                                std::string(300, 'x')};
   int n = 0;
   for (const std::string& text : texts) {
     const std::string name = "link" + std::to_string(n++);
-    ASSERT_TRUE(directory.MakeSymbolicLink(name, text, false)) << text;
+    ASSERT_EQ(directory.MakeSymbolicLink(name, text, false), std::error_code()) << text;
     EXPECT_EQ(fs::read_symlink(U8(dir.file(name))).u8string(), text);
-    EXPECT_EQ(directory.ReadSymbolicLink(name), text);
+    const Result<std::string> read = directory.ReadSymbolicLink(name);
+    ASSERT_TRUE(read) << text;
+    EXPECT_EQ(*read, text);
     EXPECT_EQ(directory.Stat(name)->type, EntryType::Link);
   }
-  EXPECT_FALSE(directory.MakeSymbolicLink("link0", "other", false));  // exists already
-  EXPECT_FALSE(directory.ReadSymbolicLink("plain.txt"));
-  EXPECT_FALSE(directory.ReadSymbolicLink("missing"));
+  EXPECT_TRUE(NameIsTaken(directory.MakeSymbolicLink("link0", "other", false)));
+  EXPECT_TRUE(IsOneOf(directory.ReadSymbolicLink("plain.txt").error(), {EINVAL}));
+  EXPECT_TRUE(IsOneOf(directory.ReadSymbolicLink("missing").error(), {ENOENT}));
 }
 
 // A handle stays with its directory when the name it was opened by is
@@ -74,19 +80,20 @@ TEST_F(DirectoryTest, LinksKeepTheirTextUnchanged) {
 TEST_F(DirectoryTest, AHandleIsNotLedThroughASwappedName) {
   fs::create_directory(U8(dir.file("outside")));
   WriteWholeFile(dir.file("outside") + "/inner.txt", "outside");
-  const Directory full = Directory::Open(dir.file("full"));
-  ASSERT_TRUE(full.isOpen());
+  const Result<Directory> full = Directory::Open(dir.file("full"));
+  ASSERT_TRUE(full);
   fs::rename(U8(dir.file("full")), U8(dir.file("moved")));
   fs::create_directory_symlink(dir.file("outside"), dir.file("full"));
 
-  EXPECT_TRUE(full.Unlink("inner.txt"));
+  EXPECT_EQ(full->Unlink("inner.txt"), std::error_code());
   EXPECT_FALSE(PathExists(dir.file("moved") + "/inner.txt"));
   EXPECT_EQ(ReadWholeFile(dir.file("outside") + "/inner.txt"), "outside");
-  EXPECT_EQ(full.identity(), Directory::Open(dir.file("moved")).identity());
+  EXPECT_EQ(*full->identity(), *Directory::Open(dir.file("moved"))->identity());
 
-  const Directory top = Directory::Open(dir.path());
-  EXPECT_FALSE(top.OpenChild("full").isOpen());
-  EXPECT_EQ(top.Stat("full")->type, EntryType::Link);
+  const Result<Directory> top = Directory::Open(dir.path());
+  ASSERT_TRUE(top);
+  EXPECT_FALSE(top->OpenChild("full"));
+  EXPECT_EQ(top->Stat("full")->type, EntryType::Link);
 }
 
 }  // namespace
