@@ -93,6 +93,8 @@ class Directory {
   // and is to be had again. Another directory there (the tree was moved
   // meanwhile) fails it as missing (ENOENT, ERROR_PATH_NOT_FOUND).
   Result<Directory> OpenParent(const FileIdentity& expected) const;
+  // Who this directory is; an error only where the system cannot tell of an
+  // open handle.
   Result<FileIdentity> identity() const;
 
   // Every entry in the order the system delivers them, "." and ".." left out.
