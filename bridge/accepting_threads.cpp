@@ -74,14 +74,13 @@ bool AcceptingThreads::Start(std::shared_ptr<CommandQueue> queue, AcceptingConne
   // Room for the handle before the thread runs: a throw after that would
   // free the start that the thread owns.
   m_threads.reserve(m_threads.size() + 1);
-  unsigned long error = 0;
-  std::unique_ptr<ThreadHandle> thread = StartThread(RunAcceptingThread, start.get(), &error);
+  Result<std::unique_ptr<ThreadHandle>> thread = StartThread(RunAcceptingThread, start.get());
   if (!thread) {
-    __logerr("thread_create failed, error %d", static_cast<int>(error));
+    __logerr("thread_create failed, error %d", thread.error().value());
     return false;
   }
   start.release();  // the thread's now
-  m_threads.push_back(std::move(thread));
+  m_threads.push_back(std::move(*thread));
   return true;
 }
 

@@ -27,13 +27,12 @@ bool ResolveAll(void* library, ConnectorFunctions* f) {
 }  // namespace
 
 std::string ConnectorPath() {
-  std::string folder;
-  unsigned long error = 0;
-  if (!ReadMachineText("SOFTWARE\\Ostrel\\Corvane", "PathExe", &folder, &error)) {
-    __logerr("CorvanePlugin RegOpenKeyEx failed e=%d", static_cast<int>(error));
+  const Result<std::string> folder = ReadMachineText("SOFTWARE\\Ostrel\\Corvane", "PathExe");
+  if (!folder) {
+    __logerr("CorvanePlugin RegOpenKeyEx failed e=%d", folder.error().value());
     return std::string();
   }
-  return folder + "\\corvaneFirefoxConnector.dll";
+  return *folder + "\\corvaneFirefoxConnector.dll";
 }
 
 void* BindConnector(const std::string& path, ConnectorFunctions* functions) {

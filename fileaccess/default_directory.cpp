@@ -61,16 +61,10 @@ std::string StoredPath(NPP npp, NPObject* window, const char* key) {
 
 // The user's documents folder where the system keeps one, else the home folder.
 std::string BaseFolder() {
-  std::string documents;
-  switch (ReadUserText(kShellFolders, "Personal", kDocumentsFolderBytes, &documents)) {
-    case UserTextRead::read:
-      return documents;
-    case UserTextRead::valueUnread:
-      __logerr("getDefaultDir: Can not get \"My Documents\" folder");
-      break;
-    case UserTextRead::keyUnopened:
-      break;
-  }
+  const UserTextRead documents = ReadUserText(kShellFolders, "Personal", kDocumentsFolderBytes);
+  if (documents.text) return *documents.text;
+  // No key is a system without the folder; a key without its value is a fault.
+  if (documents.keyOpened) __logerr("getDefaultDir: Can not get \"My Documents\" folder");
   return HomeDirectoryInUtf8();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/directory_creation.h"
 
 #include <string>
+#include <system_error>
 
 #include "fileaccess/corvane_file_io.h"
 #include "framework/guard.h"
@@ -12,9 +13,9 @@ bool CorvaneFileIO::makeDirectory(const NPVariant* args, uint32_t argCount, NPVa
   if (node == nullptr) return false;
   return GuardedCall([&] {
     const std::string path = get_str_property(m_npp, node, "path");
-    unsigned long error = 0;
-    if (!MakeDirectory(path, &error)) {
-      __exc(m_npp, "makeDirectory: Can not make directory %s, error: %lx", path.c_str(), error);
+    if (const std::error_code error = MakeDirectory(path)) {
+      __exc(m_npp, "makeDirectory: Can not make directory %s, error: %lx", path.c_str(),
+            static_cast<unsigned long>(error.value()));
       return false;
     }
     return true;

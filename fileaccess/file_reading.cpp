@@ -62,7 +62,7 @@ bool CorvaneFileIO::readFile(const std::string& path, NPVariant* result, bool te
   RegularFile file;
   // Anything but a regular file (a FIFO, a device) could keep the browser
   // waiting or never end; it fails as a file that does not open.
-  if (file.OpenForReading(path) != RegularFile::Opened::ok) {
+  if (file.OpenForReading(path)) {
     if (!testedFirst && refusedAsText(path)) return false;
     __exc(m_npp, "readTextFile: Can not open file %s for reading", path.c_str());
     return false;
@@ -70,7 +70,8 @@ bool CorvaneFileIO::readFile(const std::string& path, NPVariant* result, bool te
   WholeText text;
   const FileContent::Outcome outcome =
       ReadWholeText(file, file.SizeAtOpen().value_or(0), kLargestText, kBrowserBlocks, &text);
-  file.Close();
+  // Nothing was written: what the close says changes nothing read.
+  static_cast<void>(file.Close());
   switch (outcome) {
     case FileContent::Outcome::complete:
       SetStringResultBlockOfLength(result, text.block, text.textLength);

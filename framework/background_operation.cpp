@@ -185,14 +185,13 @@ bool OperationAccess::Start(NPP npp, InstanceWork& work, const Operation& operat
   if (!ReachPageThread(npp, work, *operation)) return false;
   work.running.reserve(work.running.size() + 1);
   auto argument = std::make_unique<Operation>(operation);
-  unsigned long error = 0;
-  std::unique_ptr<ThreadHandle> thread = StartThread(RunJob, argument.get(), &error);
+  Result<std::unique_ptr<ThreadHandle>> thread = StartThread(RunJob, argument.get());
   if (!thread) {
-    __logerr("thread_create failed, error %lu", error);
+    __logerr("thread_create failed, error %lu", static_cast<unsigned long>(thread.error().value()));
     return false;
   }
   argument.release();  // the thread's now
-  work.running.push_back(Running{operation, std::move(thread)});
+  work.running.push_back(Running{operation, std::move(*thread)});
   // The thread never touches the callback: it is the page thread's alone.
   if (callback != nullptr) operation->m_callback = NPN_RetainObject(callback);
   return true;

@@ -52,7 +52,7 @@ bool NodeObject::exists(std::string path) {
   const std::string& tested = OwnPathIfEmpty(path);
   const ExistenceProbe probe = ProbeExistence(tested);
   if (probe.searchError)
-    __logerr("exists path %s, gla=%d", tested.c_str(), int(*probe.searchError));
+    __logerr("exists path %s, gla=%d", tested.c_str(), probe.searchError->value());
   return probe.exists;
 }
 

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
-// POSIX: mkdir with mode 0777 (the process's mask applies); *error is errno.
-// Windows: CreateDirectoryW without security attributes; *error is
-// GetLastError(). A path that IsSystemPath refuses is not handed to the system
-// and fails as an invalid name (EINVAL, ERROR_INVALID_NAME).
-bool MakeDirectory(const std::string& path, unsigned long* error);
+// POSIX: mkdir with mode 0777 (the process's mask applies); the error is
+// errno. Windows: CreateDirectoryW without security attributes; the error is
+// GetLastError(). A name that is taken already fails (EEXIST,
+// ERROR_ALREADY_EXISTS), whatever holds it. A path that IsSystemPath refuses
+// is not handed to the system and fails as an invalid name (EINVAL,
+// ERROR_INVALID_NAME).
+[[nodiscard]] std::error_code MakeDirectory(const std::string& path);

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 
 struct ExistenceProbe {
   bool exists;
-  // Windows: the last-error code the search left, which the node logs; the
-  // POSIX stat leaves nothing worth a record.
-  std::optional<unsigned long> searchError;
+  // Windows: the last-error code the search left, found or not (0 when
+  // nothing set one), which the node logs. None where no search was made: the
+  // POSIX stat leaves nothing worth a record, and a path that IsSystemPath
+  // refuses is never searched.
+  std::optional<std::error_code> searchError;
 };
 
 // POSIX: stat succeeds (links are followed). Windows: FindFirstFileW finds an

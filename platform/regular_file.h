@@ -2,17 +2,26 @@
 // object goes. Only regular files open: a FIFO, a device or, on Windows, a
 // pipe or console name could block the browser's thread or never end, so the
 // open neither waits for one nor keeps it.
+// Every failure comes back as the system's code (errno, or GetLastError on
+// Windows) of the call behind it; a path that IsSystemPath refuses fails as
+// an invalid name (EINVAL, ERROR_INVALID_NAME) without reaching the system.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
+
+#include "platform/result.h"
+
+// What an open that reached something other than a regular file gives: the
+// system's "not supported" (ENOTSUP, ERROR_NOT_SUPPORTED), which no open of a
+// regular file gives.
+std::error_code NotARegularFile();
 
 class RegularFile {
  public:
-  enum class Opened { ok, failed, notRegular };
-
   RegularFile() = default;
   ~RegularFile();
   RegularFile(const RegularFile&) = delete;
@@ -20,8 +29,9 @@ class RegularFile {
 
   // POSIX: open without waiting (O_NONBLOCK), then fstat. Windows: the wide
   // open with the path converted from UTF-8, shared with other readers and
-  // writers as the C runtime shares it, then GetFileType.
-  Opened OpenForReading(const std::string& path);
+  // writers as the C runtime shares it, then GetFileType. A path that names
+  // no regular file fails with NotARegularFile().
+  [[nodiscard]] std::error_code OpenForReading(const std::string& path);
   // Where the writes of a file opened for writing go.
   enum class Writes {
     atOffsets,  // WriteAt
@@ -29,29 +39,30 @@ class RegularFile {
   };
   // For writing, without truncating; a missing file is created, and created()
   // says so, so that a failed write can take it away again.
-  Opened OpenForWriting(const std::string& path, Writes writes);
+  [[nodiscard]] std::error_code OpenForWriting(const std::string& path, Writes writes);
   bool created() const { return m_created; }
 
   // The size the system reported as the file opened (taken with the same
   // status call that told a regular file), or nothing when it could not say.
   // Files under /proc report 0 whatever they hold.
   std::optional<uint64_t> SizeAtOpen() const { return m_sizeAtOpen; }
-  // Up to `count` bytes at the file's position: how many, 0 at the end, -1 on
-  // an error.
-  int64_t Read(char* into, size_t count);
-  // All `count` bytes at `offset` (Writes::atOffsets); false when any could
-  // not be written.
-  bool WriteAt(uint64_t offset, const char* data, size_t count);
+  // Up to `count` bytes at the file's position: how many, 0 at the end.
+  Result<size_t> Read(char* into, size_t count);
+  // All `count` bytes at `offset` (Writes::atOffsets). A write that the
+  // system answers without an error but with no byte taken fails as an I/O
+  // error (EIO, ERROR_WRITE_FAULT).
+  [[nodiscard]] std::error_code WriteAt(uint64_t offset, const char* data, size_t count);
   // All `count` bytes at the file's end (Writes::atTheEnd), the end as it is
   // when each piece goes, so that what other writers append meanwhile stays;
-  // false when any could not be written, and *written tells how many were.
-  bool Append(const char* data, size_t count, uint64_t* written);
-  // The file's size now, or nothing when the system cannot say.
-  std::optional<uint64_t> CurrentSize() const;
+  // *written tells how many went in, also when the rest failed as WriteAt's.
+  [[nodiscard]] std::error_code Append(const char* data, size_t count, uint64_t* written);
+  // The file's size now.
+  Result<uint64_t> CurrentSize() const;
   // Cuts or extends the file to exactly `length` bytes.
-  bool Truncate(uint64_t length);
-  // Closes, reporting what the system says about data not yet on the disk.
-  bool Close();
+  [[nodiscard]] std::error_code Truncate(uint64_t length);
+  // Closes, reporting what the system says about data not yet on the disk;
+  // nothing to close is no failure.
+  [[nodiscard]] std::error_code Close();
 
  private:
   intptr_t m_handle = -1;
@@ -60,4 +71,4 @@ class RegularFile {
 };
 
 // Removes a file by its UTF-8 path; for a file a failed write had created.
-void RemoveFile(const std::string& path);
+[[nodiscard]] std::error_code RemoveFile(const std::string& path);

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/result.h"
+
 class ThreadHandle {
  public:
   struct Impl;
@@ -22,7 +24,7 @@ class ThreadHandle {
 
 using ThreadBody = void (*)(void* argument);
 
-// Null when the system refuses a thread; *error then holds the system's code
+// The handle of the running thread, or the system's code when it refuses one
 // (Windows: GetLastError after CreateThread; POSIX: pthread_create's result).
 // Throws std::bad_alloc only before the thread starts.
 // Windows: the module holding `body` stays loaded until the thread ends, so a
@@ -30,4 +32,4 @@ using ThreadBody = void (*)(void* argument);
 // POSIX, which cannot release a library from the thread that runs its code: a
 // thread still running when its handle is dropped keeps the library loaded
 // for good.
-std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error);
+Result<std::unique_ptr<ThreadHandle>> StartThread(ThreadBody body, void* argument);

@@ -34,11 +34,11 @@ FileContent::Outcome FileContent::ReadAll(RegularFile& file, uint64_t limit) {
     const uint64_t allowed = limit - m_size + 1;
     const size_t wanted =
         static_cast<size_t>(std::min<uint64_t>(chunk.capacity - chunk.end, allowed));
-    const int64_t got = file.Read(chunk.bytes.get() + chunk.end, wanted);
-    if (got < 0) return Outcome::readError;
-    if (got == 0) return Outcome::complete;
-    chunk.end += static_cast<size_t>(got);
-    m_size += static_cast<uint64_t>(got);
+    const Result<size_t> got = file.Read(chunk.bytes.get() + chunk.end, wanted);
+    if (!got) return Outcome::readError;
+    if (*got == 0) return Outcome::complete;
+    chunk.end += *got;
+    m_size += *got;
     if (m_size > limit) return Outcome::tooLarge;
   }
 }

@@ -22,11 +22,11 @@ struct MarkedBytes {
   bool WriteRange(RegularFile& file, uint64_t from, uint64_t to) const {
     if (from < prefixSize) {
       const uint64_t end = std::min(to, prefixSize);
-      if (!file.WriteAt(from, prefix + from, static_cast<size_t>(end - from))) return false;
+      if (file.WriteAt(from, prefix + from, static_cast<size_t>(end - from))) return false;
       from = end;
     }
     if (from >= to) return true;
-    return file.WriteAt(from, data + (from - prefixSize), static_cast<size_t>(to - from));
+    return !file.WriteAt(from, data + (from - prefixSize), static_cast<size_t>(to - from));
   }
 };
 
@@ -37,7 +37,7 @@ bool Replace(RegularFile& file, uint64_t oldSize, const MarkedBytes& content) {
   const uint64_t end = content.size();
   if (end > oldSize && !content.WriteRange(file, oldSize, end)) return false;
   if (!content.WriteRange(file, 0, std::min(oldSize, end))) return false;
-  return end >= oldSize || file.Truncate(end);
+  return end >= oldSize || !file.Truncate(end);
 }
 
 // Bytes held whole, as the one block of an append.
@@ -55,7 +55,7 @@ class HeldBlock final : public BlockSource {
 bool Append(RegularFile& file, BlockSource& blocks, uint64_t* appended) {
   for (std::string_view block = blocks.NextBlock(); !block.empty(); block = blocks.NextBlock()) {
     uint64_t put = 0;
-    const bool whole = file.Append(block.data(), block.size(), &put);
+    const bool whole = !file.Append(block.data(), block.size(), &put);
     *appended += put;
     if (!whole) return false;
   }
@@ -70,7 +70,9 @@ bool AppendKeeping(RegularFile& file, uint64_t oldSize, const NewContent& conten
   if (Append(file, content.blocks() != nullptr ? *content.blocks() : whole, &appended)) {
     return true;
   }
-  if (file.CurrentSize() == oldSize + appended) file.Truncate(oldSize);
+  const Result<uint64_t> size = file.CurrentSize();
+  // A cut that fails leaves the piece behind; the write has failed either way.
+  if (size && *size == oldSize + appended) static_cast<void>(file.Truncate(oldSize));
   return false;
 }
 
@@ -81,7 +83,7 @@ bool ReplaceKeeping(RegularFile& file, uint64_t oldSize, std::string_view data) 
               {kUTF8ByteOrderMark, kUTF8ByteOrderMarkSize, data.data(), data.size()})) {
     return true;
   }
-  file.Truncate(oldSize);
+  static_cast<void>(file.Truncate(oldSize));  // as above
   return false;
 }
 
@@ -93,8 +95,7 @@ WriteOutcome WriteKeepingOldContent(const std::string& path, const NewContent& c
   // Anything but a regular file (a FIFO, a device) could keep the browser
   // waiting or swallow the bytes; it fails as a file that does not open.
   if (file.OpenForWriting(
-          path, appending ? RegularFile::Writes::atTheEnd : RegularFile::Writes::atOffsets) !=
-      RegularFile::Opened::ok) {
+          path, appending ? RegularFile::Writes::atTheEnd : RegularFile::Writes::atOffsets)) {
     return WriteOutcome::notOpened;
   }
   const std::optional<uint64_t> oldSize = file.SizeAtOpen();
@@ -104,7 +105,8 @@ WriteOutcome WriteKeepingOldContent(const std::string& path, const NewContent& c
                         : ReplaceKeeping(file, *oldSize, content.held());
   }
   // Data that the system kept back meets a full disk only here.
-  written = file.Close() && written;
-  if (!written && file.created()) RemoveFile(path);
+  written = !file.Close() && written;
+  // A file that cannot be removed stays behind; the write has failed either way.
+  if (!written && file.created()) static_cast<void>(RemoveFile(path));
   return written ? WriteOutcome::written : WriteOutcome::notWritten;
 }

@@ -117,16 +117,16 @@ Outcome ReadTheGrowth(RegularFile& file, uint64_t limit, const BlockAllocator& a
 }
 
 // Reads up to `count` bytes, until at least `least` are in or the file ends;
-// how many, or -1.
-int64_t ReadAtLeast(RegularFile& file, char* into, size_t count, size_t least) {
+// how many.
+Result<size_t> ReadAtLeast(RegularFile& file, char* into, size_t count, size_t least) {
   size_t done = 0;
   while (done < least) {
-    const int64_t got = file.Read(into + done, count - done);
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
+    const Result<size_t> got = file.Read(into + done, count - done);
+    if (!got) return got;
+    if (*got == 0) break;
+    done += *got;
   }
-  return static_cast<int64_t>(done);
+  return done;
 }
 
 // Reads on into `block`, which holds the first `length` bytes of a content
@@ -147,13 +147,13 @@ Outcome ReadTheRest(RegularFile& file, uint64_t limit, const BlockAllocator& all
     // into the place of the NUL: a file that has it grew since its size was
     // asked, and one that has not needs no read more to tell its end.
     if (wanted == left) ++wanted;
-    const int64_t got = file.Read(block.get() + length, wanted);
-    if (got < 0) return Outcome::readError;
-    if (got == 0) break;  // it shrank since its size was asked
-    const uint64_t content = std::min(static_cast<uint64_t>(got), left);
+    const Result<size_t> got = file.Read(block.get() + length, wanted);
+    if (!got) return Outcome::readError;
+    if (*got == 0) break;  // it shrank since its size was asked
+    const uint64_t content = std::min(static_cast<uint64_t>(*got), left);
     nul.Look(block.get(), length, length + content);
     length += content;
-    if (static_cast<uint64_t>(got) > left) {
+    if (static_cast<uint64_t>(*got) > left) {
       return ReadTheGrowth(file, limit, allocator, block, length, block.get()[length], nul, text);
     }
   }
@@ -173,9 +173,9 @@ Outcome ReadTheRest(RegularFile& file, uint64_t limit, const BlockAllocator& all
 Outcome ReadPastTheMark(RegularFile& file, uint64_t reported, uint64_t limit,
                         const BlockAllocator& allocator, WholeText* text) {
   char head[kUTF8ByteOrderMarkSize];
-  const int64_t got = ReadAtLeast(file, head, sizeof head, sizeof head);
-  if (got < 0) return Outcome::readError;
-  if (got < static_cast<int64_t>(sizeof head) ||
+  const Result<size_t> got = ReadAtLeast(file, head, sizeof head, sizeof head);
+  if (!got) return Outcome::readError;
+  if (*got < sizeof head ||
       std::memcmp(head, kUTF8ByteOrderMark, sizeof head) != 0) {
     return Outcome::tooLarge;
   }
@@ -200,14 +200,14 @@ Outcome ReadWholeText(RegularFile& file, uint64_t reported, uint64_t limit,
   // costs a move of the few bytes behind it.
   Block block(allocator, reported + 1);
   if (block.get() == nullptr) return Outcome::noMemory;
-  const int64_t head =
+  const Result<size_t> head =
       ReadAtLeast(file, block.get(),
                   static_cast<size_t>(std::min<uint64_t>(FirstPiece(block.get()), reported + 1)),
                   kUTF8ByteOrderMarkSize);
-  if (head < 0) return Outcome::readError;
-  const bool marked = head >= static_cast<int64_t>(kUTF8ByteOrderMarkSize) &&
+  if (!head) return Outcome::readError;
+  const bool marked = *head >= kUTF8ByteOrderMarkSize &&
                       std::memcmp(block.get(), kUTF8ByteOrderMark, kUTF8ByteOrderMarkSize) == 0;
-  const uint64_t length = static_cast<uint64_t>(head) - (marked ? kUTF8ByteOrderMarkSize : 0);
+  const uint64_t length = uint64_t{*head} - (marked ? kUTF8ByteOrderMarkSize : 0);
   if (marked) std::memmove(block.get(), block.get() + kUTF8ByteOrderMarkSize, length);
   return ReadTheRest(file, limit, allocator, block,
                      reported - (marked ? kUTF8ByteOrderMarkSize : 0), length, marked, text);

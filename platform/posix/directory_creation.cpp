@@ -5,13 +5,10 @@
 #include <cerrno>
 
 #include "platform/file_open.h"
+#include "platform/posix/system_error.h"
 
-bool MakeDirectory(const std::string& path, unsigned long* error) {
-  if (!IsSystemPath(path)) {
-    *error = EINVAL;
-    return false;
-  }
-  if (mkdir(path.c_str(), 0777) == 0) return true;
-  *error = static_cast<unsigned long>(errno);
-  return false;
+std::error_code MakeDirectory(const std::string& path) {
+  if (!IsSystemPath(path)) return ErrorOf(EINVAL);
+  if (mkdir(path.c_str(), 0777) != 0) return LastError();
+  return {};
 }

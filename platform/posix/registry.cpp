@@ -2,11 +2,8 @@
 
 #include <cerrno>
 
-bool ReadMachineText(const char*, const char*, std::string*, unsigned long* error) {
-  *error = ENOENT;
-  return false;
-}
+#include "platform/posix/system_error.h"
 
-UserTextRead ReadUserText(const char*, const char*, size_t, std::string*) {
-  return UserTextRead::keyUnopened;
-}
+Result<std::string> ReadMachineText(const char*, const char*) { return ErrorOf(ENOENT); }
+
+UserTextRead ReadUserText(const char*, const char*, size_t) { return {ErrorOf(ENOENT), false}; }

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/file_open.h"
+#include "platform/posix/system_error.h"
 
 namespace {
 
@@ -15,44 +16,48 @@ constexpr int kNoWait = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 int Descriptor(intptr_t handle) { return static_cast<int>(handle); }
 
 // Whether the open file is a regular one, and its size then.
-RegularFile::Opened Classify(int fd, std::optional<uint64_t>* size) {
+std::error_code Classify(int fd, std::optional<uint64_t>* size) {
   struct stat status;
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return RegularFile::Opened::notRegular;
+  if (fstat(fd, &status) != 0) return LastError();
+  if (!S_ISREG(status.st_mode)) return NotARegularFile();
   *size = static_cast<uint64_t>(status.st_size);
-  return RegularFile::Opened::ok;
+  return {};
 }
 
 // All `count` bytes from `offset` on, or with none at the file's end (a file
 // opened with O_APPEND); *written tells how many went in.
-bool WriteWhole(int fd, const char* data, size_t count, std::optional<uint64_t> offset,
-                uint64_t* written) {
+std::error_code WriteWhole(int fd, const char* data, size_t count, std::optional<uint64_t> offset,
+                           uint64_t* written) {
   *written = 0;
   while (count > 0) {
     const ssize_t put = offset ? pwrite(fd, data, count, static_cast<off_t>(*offset + *written))
                                : write(fd, data, count);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
+    if (put < 0) return LastError();
+    if (put == 0) return ErrorOf(EIO);
     data += put;
     *written += static_cast<uint64_t>(put);
     count -= static_cast<size_t>(put);
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-RegularFile::~RegularFile() { Close(); }
+std::error_code NotARegularFile() { return ErrorOf(ENOTSUP); }
 
-RegularFile::Opened RegularFile::OpenForReading(const std::string& path) {
-  if (!IsSystemPath(path)) return Opened::failed;
+RegularFile::~RegularFile() { static_cast<void>(Close()); }
+
+std::error_code RegularFile::OpenForReading(const std::string& path) {
+  if (!IsSystemPath(path)) return ErrorOf(EINVAL);
   const int fd = open(path.c_str(), O_RDONLY | kNoWait);
-  if (fd < 0) return Opened::failed;
+  if (fd < 0) return LastError();
   m_handle = fd;
   return Classify(fd, &m_sizeAtOpen);
 }
 
-RegularFile::Opened RegularFile::OpenForWriting(const std::string& path, Writes writes) {
-  if (!IsSystemPath(path)) return Opened::failed;
+std::error_code RegularFile::OpenForWriting(const std::string& path, Writes writes) {
+  if (!IsSystemPath(path)) return ErrorOf(EINVAL);
   // O_APPEND also sends pwrite() to the end on Linux, so only appends have it.
   const int flags = O_WRONLY | kNoWait | (writes == Writes::atTheEnd ? O_APPEND : 0);
   int fd = open(path.c_str(), flags);
@@ -62,44 +67,49 @@ RegularFile::Opened RegularFile::OpenForWriting(const std::string& path, Writes 
     m_created = fd >= 0;
     if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), flags);
   }
-  if (fd < 0) return Opened::failed;
+  if (fd < 0) return LastError();
   m_handle = fd;
   return Classify(fd, &m_sizeAtOpen);
 }
 
-int64_t RegularFile::Read(char* into, size_t count) {
+Result<size_t> RegularFile::Read(char* into, size_t count) {
   for (;;) {
     const ssize_t got = read(Descriptor(m_handle), into, count);
-    if (got >= 0 || errno != EINTR) return got;
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) return LastError();
   }
 }
 
-bool RegularFile::WriteAt(uint64_t offset, const char* data, size_t count) {
+std::error_code RegularFile::WriteAt(uint64_t offset, const char* data, size_t count) {
   uint64_t written = 0;
   return WriteWhole(Descriptor(m_handle), data, count, offset, &written);
 }
 
-bool RegularFile::Append(const char* data, size_t count, uint64_t* written) {
+std::error_code RegularFile::Append(const char* data, size_t count, uint64_t* written) {
   return WriteWhole(Descriptor(m_handle), data, count, std::nullopt, written);
 }
 
-std::optional<uint64_t> RegularFile::CurrentSize() const {
+Result<uint64_t> RegularFile::CurrentSize() const {
   struct stat status;
-  if (fstat(Descriptor(m_handle), &status) != 0) return std::nullopt;
+  if (fstat(Descriptor(m_handle), &status) != 0) return LastError();
   return static_cast<uint64_t>(status.st_size);
 }
 
-bool RegularFile::Truncate(uint64_t length) {
-  return ftruncate(Descriptor(m_handle), static_cast<off_t>(length)) == 0;
+std::error_code RegularFile::Truncate(uint64_t length) {
+  if (ftruncate(Descriptor(m_handle), static_cast<off_t>(length)) != 0) return LastError();
+  return {};
 }
 
-bool RegularFile::Close() {
-  if (m_handle < 0) return true;
+std::error_code RegularFile::Close() {
+  if (m_handle < 0) return {};
   const int fd = Descriptor(m_handle);
   m_handle = -1;
-  return close(fd) == 0;
+  if (close(fd) != 0) return LastError();
+  return {};
 }
 
-void RemoveFile(const std::string& path) {
-  if (IsSystemPath(path)) unlink(path.c_str());
+std::error_code RemoveFile(const std::string& path) {
+  if (!IsSystemPath(path)) return ErrorOf(EINVAL);
+  if (unlink(path.c_str()) != 0) return LastError();
+  return {};
 }

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/posix/system_error.h"
+
 // POSIX threads run detached: the end is told through a flag under a mutex,
 // which both sides keep alive until the later of them lets go.
 struct ThreadHandle::Impl {
@@ -85,7 +87,7 @@ bool ThreadHandle::WaitForEnd(unsigned milliseconds) {
   return done;
 }
 
-std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error) {
+Result<std::unique_ptr<ThreadHandle>> StartThread(ThreadBody body, void* argument) {
   // The handle is made before the thread starts: once it runs, nothing here
   // may throw and take from under it what it was given.
   auto impl = std::make_unique<ThreadHandle::Impl>();
@@ -101,8 +103,7 @@ std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsig
   pthread_attr_destroy(&attributes);
   if (status != 0) {
     shared->owners = 1;  // no thread took its share
-    *error = static_cast<unsigned long>(status);
-    return nullptr;
+    return ErrorOf(status);
   }
   return handle;
 }

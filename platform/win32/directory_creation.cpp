@@ -3,14 +3,11 @@
 #include <windows.h>
 
 #include "platform/file_open.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/system_path.h"
 
-bool MakeDirectory(const std::string& path, unsigned long* error) {
-  if (!IsSystemPath(path)) {
-    *error = ERROR_INVALID_NAME;
-    return false;
-  }
-  if (CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return true;
-  *error = GetLastError();
-  return false;
+std::error_code MakeDirectory(const std::string& path) {
+  if (!IsSystemPath(path)) return ErrorOf(ERROR_INVALID_NAME);
+  if (!CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return LastError();
+  return {};
 }

@@ -5,6 +5,7 @@
 #include "platform/file_open.h"
 #include "platform/path_style.h"
 #include "platform/win32/file_information.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/system_path.h"
 
 namespace {
@@ -30,7 +31,7 @@ ExistenceProbe ProbeExistence(const std::string& path) {
   if (!IsSystemPath(path)) return ExistenceProbe{false, std::nullopt};
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW(SearchPattern(path).c_str(), &found);
-  const unsigned long error = GetLastError();
+  const std::error_code error = LastError();
   if (search == INVALID_HANDLE_VALUE) return ExistenceProbe{false, error};
   FindClose(search);
   return ExistenceProbe{true, error};

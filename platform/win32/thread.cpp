@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/system_error.h"
+
 struct ThreadHandle::Impl {
   HANDLE thread = nullptr;
 };
@@ -43,7 +45,7 @@ bool ThreadHandle::WaitForEnd(unsigned milliseconds) {
   return WaitForSingleObject(m_impl->thread, milliseconds) == WAIT_OBJECT_0;
 }
 
-std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsigned long* error) {
+Result<std::unique_ptr<ThreadHandle>> StartThread(ThreadBody body, void* argument) {
   // The handle is made before the thread starts: once it runs, nothing here
   // may throw and take from under it what it was given.
   auto impl = std::make_unique<ThreadHandle::Impl>();
@@ -52,10 +54,10 @@ std::unique_ptr<ThreadHandle> StartThread(ThreadBody body, void* argument, unsig
   Start* start = new Start{body, argument, PinModuleOf(body)};
   made->thread = CreateThread(nullptr, 0, Run, start, 0, nullptr);
   if (made->thread == nullptr) {
-    *error = GetLastError();
+    const std::error_code error = LastError();
     if (start->module != nullptr) FreeLibrary(start->module);
     delete start;
-    return nullptr;
+    return error;
   }
   return handle;
 }

@@ -30,7 +30,7 @@ class FileContentTest : public ::testing::Test {
     const std::string path = dir.file("content.bin");
     testsupport::WriteWholeFile(path, bytes);
     File file = std::make_unique<RegularFile>();
-    if (file->OpenForReading(path) != RegularFile::Opened::ok) return nullptr;
+    if (file->OpenForReading(path)) return nullptr;
     return file;
   }
   testsupport::TempDir dir;
@@ -74,9 +74,10 @@ TEST_F(FileContentTest, StopsOneBytePastTheLimit) {
     const uint64_t expected = c.outcome == FileContent::Outcome::complete ? c.size : c.limit + 1;
     EXPECT_EQ(content.size(), expected) << c.size << "/" << c.limit;
     char next = 0;
-    const int64_t more = file->Read(&next, 1);
-    EXPECT_EQ(more, expected < c.size ? 1 : 0) << c.size << "/" << c.limit;
-    if (more == 1) {
+    const Result<size_t> more = file->Read(&next, 1);
+    ASSERT_TRUE(more) << more.error().message();
+    EXPECT_EQ(*more, expected < c.size ? 1u : 0u) << c.size << "/" << c.limit;
+    if (*more == 1) {
       EXPECT_EQ(next, bytes[expected]) << c.size << "/" << c.limit;
     }
   }

@@ -59,7 +59,7 @@ class WholeTextTest : public ::testing::Test {
     const std::string path = dir.file("text.bin");
     testsupport::WriteWholeFile(path, content);
     RegularFile file;
-    EXPECT_EQ(file.OpenForReading(path), RegularFile::Opened::ok);
+    EXPECT_EQ(file.OpenForReading(path), std::error_code());
     WholeText whole;
     const FileContent::Outcome outcome = ReadWholeText(file, reported, limit, kCounted, &whole);
     if (outcome == FileContent::Outcome::complete) {
