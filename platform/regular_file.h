@@ -16,8 +16,8 @@
 #include "platform/result.h"
 
 // What an open that reached something other than a regular file gives: the
-// system's "not supported" (ENOTSUP, ERROR_NOT_SUPPORTED), which no open of a
-// regular file gives.
+// system's "not supported" (ENOTSUP, ERROR_NOT_SUPPORTED), a code that the
+// open of a regular file does not give.
 std::error_code NotARegularFile();
 
 class RegularFile {

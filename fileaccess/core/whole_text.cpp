@@ -175,8 +175,7 @@ Outcome ReadPastTheMark(RegularFile& file, uint64_t reported, uint64_t limit,
   char head[kUTF8ByteOrderMarkSize];
   const Result<size_t> got = ReadAtLeast(file, head, sizeof head, sizeof head);
   if (!got) return Outcome::readError;
-  if (*got < sizeof head ||
-      std::memcmp(head, kUTF8ByteOrderMark, sizeof head) != 0) {
+  if (*got < sizeof head || std::memcmp(head, kUTF8ByteOrderMark, sizeof head) != 0) {
     return Outcome::tooLarge;
   }
   Block block(allocator, reported - kUTF8ByteOrderMarkSize + 1);

@@ -4,8 +4,8 @@
 #include "platform/file_status.h"
 
 bool OpensWithMode(const std::string& path, const char* mode) {
-  FILE* file = OpenFile(path, mode);
-  if (file == nullptr) return false;
-  std::fclose(file);
+  const Result<FILE*> file = OpenFile(path, mode);
+  if (!file) return false;
+  std::fclose(*file);
   return true;
 }

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <system_error>
+
+#include "platform/file_open.h"
 
 namespace {
 
@@ -42,12 +45,14 @@ std::vector<std::string> Lines(const std::string& text) {
 OriginListRead ReadOriginListFile(const std::string& path) {
   OriginListRead list;
   list.where = path;
-  errno = 0;
-  std::unique_ptr<FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    if (errno == ENOENT || errno == ENOTDIR) return list;
-    return Unreadable(path, std::strerror(errno));
+  const Result<FILE*> opened = OpenFile(path, "rb");
+  if (!opened) {
+    const std::error_code error = opened.error();
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+      return list;
+    return Unreadable(path, error.message());
   }
+  std::unique_ptr<FILE, Closer> file(*opened);
   std::string text;
   char chunk[4096];
   size_t got = 0;

@@ -1,7 +1,6 @@
 #include "platform/file_open.h"
 
-#include <cerrno>
-
+#include "platform/win32/system_error.h"
 #include "platform/win32/system_path.h"
 #include "platform/win32/wide.h"
 
@@ -9,10 +8,9 @@ bool IsSystemPath(const std::string& path) {
   return path.find('\0') == std::string::npos && IsUtf8(path) && !NamesReservedDevice(path);
 }
 
-FILE* OpenFile(const std::string& path, const char* mode) {
-  if (!IsSystemPath(path)) {
-    errno = ENOENT;
-    return nullptr;
-  }
-  return _wfopen(SystemPath(path).c_str(), Utf8ToWide(mode).c_str());
+Result<FILE*> OpenFile(const std::string& path, const char* mode) {
+  if (!IsSystemPath(path)) return ErrorOf(ERROR_INVALID_NAME);
+  FILE* file = _wfopen(SystemPath(path).c_str(), Utf8ToWide(mode).c_str());
+  if (file == nullptr) return LastError();
+  return file;
 }
