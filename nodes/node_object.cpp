@@ -158,13 +158,13 @@ bool NodeObject::GetIsReadable(NPVariant* result) {
 // A file browser's columns; -1 tells script that the system could not say,
 // which no real size or time after 1970 is.
 bool NodeObject::GetSize(NPVariant* result) {
-  const std::optional<EntryFacts> facts = ReadEntryFacts(m_path);
+  const Result<EntryFacts> facts = ReadEntryFacts(m_path);
   SetDoubleResult(result, facts ? double(facts->size) : -1.0);
   return true;
 }
 
 bool NodeObject::GetLastModified(NPVariant* result) {
-  const std::optional<EntryFacts> facts = ReadEntryFacts(m_path);
+  const Result<EntryFacts> facts = ReadEntryFacts(m_path);
   SetDoubleResult(result, facts ? double(facts->modifiedMs) : -1.0);
   return true;
 }

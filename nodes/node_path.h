@@ -24,9 +24,9 @@ struct NormalPath {
 // normal form's later steps apply, one trailing separator dropped and a bare
 // name placed in the working directory. A foreign separator in it is a byte
 // of a name, which must stay so that the node keeps naming that file.
-// `path` must not be empty. `workingDirectory()` gives an optional string; it
-// is called only when the path has no separator and is no drive designator,
-// so nothing else depends on the working directory.
+// `path` must not be empty. `workingDirectory()` gives the directory's path
+// or nothing (a Result or an optional string); it is called only when the path has no separator and
+// is no drive designator, so nothing else depends on the working directory.
 template <typename WorkingDirectorySource>
 NormalPath NormaliseKnownPath(std::string path, const PathStyle& style,
                               WorkingDirectorySource&& workingDirectory) {
@@ -38,8 +38,7 @@ NormalPath NormaliseKnownPath(std::string path, const PathStyle& style,
   if (last != std::string::npos) return NormalPath{path, path.substr(last + 1)};
   if (IsBareDriveDesignator(path, style)) return NormalPath{path, path};
 
-  const std::optional<std::string> directory =
-      std::forward<WorkingDirectorySource>(workingDirectory)();
+  const auto directory = std::forward<WorkingDirectorySource>(workingDirectory)();
   if (!directory) return NormalPath{path, path, true};
   return NormalPath{*directory + style.separator + path, path};
 }

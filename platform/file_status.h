@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/result.h"
+
 struct ExistenceProbe {
   bool exists;
   // Windows: the last-error code the search left, found or not (0 when
@@ -48,10 +50,10 @@ bool DirectoryMayBeRemoved(const std::string& path);
 
 // What a file browser shows of an entry, read with links followed (as
 // ProbeExistence does on POSIX): the size in bytes (0 for a directory) and the
-// last modification in milliseconds since 1970. None when the system cannot
-// tell.
+// last modification in milliseconds since 1970, or the system's error when it
+// cannot tell (a path that IsSystemPath refuses: EINVAL, ERROR_INVALID_NAME).
 struct EntryFacts {
   std::int64_t size;
   std::int64_t modifiedMs;
 };
-std::optional<EntryFacts> ReadEntryFacts(const std::string& path);
+Result<EntryFacts> ReadEntryFacts(const std::string& path);

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
-std::optional<std::string> CurrentDirectory() {
+#include "platform/posix/system_error.h"
+
+Result<std::string> CurrentDirectory() {
   char buffer[4096] = {};
-  if (getcwd(buffer, sizeof buffer - 1) == nullptr) return std::nullopt;
+  if (getcwd(buffer, sizeof buffer - 1) == nullptr) return FailedCallError();
   return std::string(buffer);
 }

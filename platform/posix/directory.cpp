@@ -23,7 +23,7 @@ std::error_code Refusal(const std::string& name) {
 }
 
 // What a call that answers 0 on success and -1 with errno hands back.
-std::error_code Outcome(int result) { return result == 0 ? std::error_code() : LastError(); }
+std::error_code Outcome(int result) { return result == 0 ? std::error_code() : FailedCallError(); }
 
 EntryType FromMode(mode_t mode) {
   if (S_ISREG(mode)) return EntryType::File;
@@ -63,7 +63,7 @@ Result<Directory> Directory::Open(const std::string& path, FinalLink finalLink) 
   if (const std::error_code refused = Refusal(path)) return refused;
   const int flags = kDirectoryFlags | (finalLink == FinalLink::Refuse ? O_NOFOLLOW : 0);
   const int fd = open(path.c_str(), flags);
-  if (fd < 0) return LastError();
+  if (fd < 0) return FailedCallError();
   return Directory(fd, std::string());
 }
 
@@ -82,14 +82,14 @@ bool Directory::isOpen() const { return Descriptor(m_handle) >= 0 || m_handle ==
 Result<Directory> Directory::OpenChild(const std::string& name) const {
   if (const std::error_code refused = Refusal(name)) return refused;
   const int fd = openat(Descriptor(m_handle), name.c_str(), kDirectoryFlags | O_NOFOLLOW);
-  if (fd < 0) return LastError();
+  if (fd < 0) return FailedCallError();
   return Directory(fd, std::string());
 }
 
 // ".." is never a link, so no flag is needed to keep it from being followed.
 Result<Directory> Directory::OpenParent() const {
   const int fd = openat(Descriptor(m_handle), "..", kDirectoryFlags);
-  if (fd < 0) return LastError();
+  if (fd < 0) return FailedCallError();
   return Directory(fd, std::string());
 }
 
@@ -97,7 +97,7 @@ std::error_code Directory::NotTheExpectedDirectory() { return ErrorOf(ENOENT); }
 
 Result<FileIdentity> Directory::identity() const {
   struct stat status = {};
-  if (fstatat(Descriptor(m_handle), ".", &status, 0) != 0) return LastError();
+  if (fstatat(Descriptor(m_handle), ".", &status, 0) != 0) return FailedCallError();
   return IdentityOf(status);
 }
 
@@ -106,12 +106,12 @@ Result<FileIdentity> Directory::identity() const {
 // free for each directory of a tree.
 std::error_code Directory::Visit(const EntryVisitor& visit) const {
   const int fd = Descriptor(m_handle);
-  if (lseek(fd, 0, SEEK_SET) != 0) return LastError();
+  if (lseek(fd, 0, SEEK_SET) != 0) return FailedCallError();
   alignas(dirent64) char buffer[32768];
   for (;;) {
     const ssize_t got = getdents64(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return LastError();
+    if (got < 0) return FailedCallError();
     if (got == 0) return std::error_code();
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
@@ -125,10 +125,10 @@ std::error_code Directory::Visit(const EntryVisitor& visit) const {
   // The stream takes its descriptor over; a duplicate keeps ours open. The
   // two share one offset, so the listing starts from the beginning anew.
   const int duplicate = fcntl(Descriptor(m_handle), F_DUPFD_CLOEXEC, 0);
-  if (duplicate < 0) return LastError();
+  if (duplicate < 0) return FailedCallError();
   DIR* stream = fdopendir(duplicate);
   if (stream == nullptr) {
-    const std::error_code error = LastError();
+    const std::error_code error = FailedCallError();
     close(duplicate);
     return error;
   }
@@ -138,7 +138,7 @@ std::error_code Directory::Visit(const EntryVisitor& visit) const {
     if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name, FromDirentType(entry->d_type));
   }
   // readdir ends with errno untouched, or set when the listing broke off.
-  const std::error_code error = errno == 0 ? std::error_code() : LastError();
+  const std::error_code error = errno == 0 ? std::error_code() : FailedCallError();
   closedir(stream);
   return error;
 }
@@ -155,7 +155,7 @@ Result<EntryStatus> Directory::Stat(const std::string& name) const {
   if (const std::error_code refused = Refusal(name)) return refused;
   struct stat status = {};
   if (fstatat(Descriptor(m_handle), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-    return LastError();
+    return FailedCallError();
   return EntryStatus{FromMode(status.st_mode), IdentityOf(status),
                      static_cast<std::uint64_t>(status.st_size)};
 }
@@ -219,7 +219,7 @@ Result<std::string> Directory::ReadSymbolicLink(const std::string& name) const {
   for (;;) {
     const ssize_t length =
         readlinkat(Descriptor(m_handle), name.c_str(), buffer.data(), buffer.size());
-    if (length < 0) return LastError();
+    if (length < 0) return FailedCallError();
     if (static_cast<size_t>(length) < buffer.size())
       return std::string(buffer.data(), static_cast<size_t>(length));
     buffer.resize(buffer.size() * 2);

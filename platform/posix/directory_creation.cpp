@@ -9,6 +9,6 @@
 
 std::error_code MakeDirectory(const std::string& path) {
   if (!IsSystemPath(path)) return ErrorOf(EINVAL);
-  if (mkdir(path.c_str(), 0777) != 0) return LastError();
+  if (mkdir(path.c_str(), 0777) != 0) return FailedCallError();
   return {};
 }

@@ -33,7 +33,7 @@ std::error_code WriteAll(int fd, const char* bytes, size_t size) {
   while (size > 0) {
     const ssize_t written = write(fd, bytes, size);
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return LastError();
+    if (written < 0) return FailedCallError();
     if (written == 0) return ErrorOf(ENOSPC);
     bytes += written;
     size -= static_cast<size_t>(written);
@@ -77,7 +77,7 @@ bool FileHandle::isOpen() const { return Descriptor(m_handle) >= 0; }
 std::error_code FileHandle::Close() {
   const int fd = Descriptor(m_handle);
   m_handle = kClosed;
-  return close(fd) == 0 ? std::error_code() : LastError();
+  return close(fd) == 0 ? std::error_code() : FailedCallError();
 }
 
 std::error_code LinkForCopy(const Directory& from, const std::string& name, const Directory& to,
@@ -86,7 +86,7 @@ std::error_code LinkForCopy(const Directory& from, const std::string& name, cons
   if (const std::error_code refused = Refusal(toName)) return refused;
   if (linkat(Descriptor(from.nativeHandle()), name.c_str(), Descriptor(to.nativeHandle()),
              toName.c_str(), 0) != 0) {
-    return LastError();
+    return FailedCallError();
   }
   return std::error_code();
 }
@@ -101,13 +101,13 @@ bool LinksCannotBeMade(std::error_code error) {
 namespace {
 // An open descriptor as a handle, or the open's error.
 Result<FileHandle> Opened(int fd) {
-  if (fd < 0) return LastError();
+  if (fd < 0) return FailedCallError();
   return FileHandle(fd);
 }
 
 // The entry as it is before the open: a regular file, a link not followed.
 std::error_code Examine(int at, const std::string& name, struct stat* status) {
-  if (fstatat(at, name.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0) return LastError();
+  if (fstatat(at, name.c_str(), status, AT_SYMLINK_NOFOLLOW) != 0) return FailedCallError();
   return S_ISREG(status->st_mode) ? std::error_code() : Refused();
 }
 }  // namespace
@@ -126,7 +126,7 @@ Result<FileHandle> OpenRegularForReading(const Directory& directory, const std::
   Result<FileHandle> file = Opened(openat(at, name.c_str(), kReadFlags));
   if (!file) return file;
   struct stat after = {};
-  if (fstat(Descriptor(file->nativeHandle()), &after) != 0) return LastError();
+  if (fstat(Descriptor(file->nativeHandle()), &after) != 0) return FailedCallError();
   if (!S_ISREG(after.st_mode) || (!listedAsFile && !SameFile(before, after))) return Refused();
   *size = static_cast<std::uint64_t>(after.st_size);
   return file;
@@ -145,10 +145,10 @@ std::error_code Empty(const FileHandle& file, const FileHandle& source) {
   struct stat from = {};
   if (fstat(Descriptor(file.nativeHandle()), &own) != 0 ||
       fstat(Descriptor(source.nativeHandle()), &from) != 0) {
-    return LastError();
+    return FailedCallError();
   }
   if (SameFile(own, from)) return Refused();
-  return ftruncate(Descriptor(file.nativeHandle()), 0) == 0 ? std::error_code() : LastError();
+  return ftruncate(Descriptor(file.nativeHandle()), 0) == 0 ? std::error_code() : FailedCallError();
 }
 }  // namespace
 
@@ -162,7 +162,7 @@ Result<FileHandle> OpenForWriting(const std::string& target, const FileHandle& s
     *created = true;
     return FileHandle(fd);
   }
-  if (errno != EEXIST) return LastError();
+  if (errno != EEXIST) return FailedCallError();
   // Not blocking: a FIFO there would keep the browser waiting for a reader.
   Result<FileHandle> file = Opened(open(target.c_str(), flags | O_NONBLOCK));
   if (!file) return file;
@@ -181,7 +181,7 @@ ssize_t ReadAndWrite(int in, int out, std::vector<char>& buffer, std::uint64_t s
   do {
     read = ::read(in, buffer.data(), wanted);
   } while (read < 0 && errno == EINTR);
-  if (read < 0) *failure = ByteCopy{ByteCopy::End::ReadFailed, LastError()};
+  if (read < 0) *failure = ByteCopy{ByteCopy::End::ReadFailed, FailedCallError()};
   if (read > 0) {
     if (const std::error_code error = WriteAll(out, buffer.data(), static_cast<size_t>(read))) {
       *failure = ByteCopy{ByteCopy::End::WriteFailed, error};

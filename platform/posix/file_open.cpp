@@ -9,6 +9,6 @@ bool IsSystemPath(const std::string& path) { return path.find('\0') == std::stri
 Result<FILE*> OpenFile(const std::string& path, const char* mode) {
   if (!IsSystemPath(path)) return ErrorOf(EINVAL);
   FILE* file = std::fopen(path.c_str(), mode);
-  if (file == nullptr) return LastError();
+  if (file == nullptr) return FailedCallError();
   return file;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/file_open.h"
+#include "platform/posix/system_error.h"
 
 namespace {
 // The mode of the path, none when it names no system path or stat fails, so
@@ -39,10 +40,10 @@ std::optional<bool> OwnerMayWrite(const std::string& path) {
 
 bool DirectoryMayBeRemoved(const std::string& path) { return OwnerMayWrite(path).value_or(false); }
 
-std::optional<EntryFacts> ReadEntryFacts(const std::string& path) {
-  if (!IsSystemPath(path)) return std::nullopt;
+Result<EntryFacts> ReadEntryFacts(const std::string& path) {
+  if (!IsSystemPath(path)) return ErrorOf(EINVAL);
   struct stat status = {};
-  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  if (stat(path.c_str(), &status) != 0) return FailedCallError();
 #if defined(__APPLE__)
   const struct timespec& modified = status.st_mtimespec;
 #else

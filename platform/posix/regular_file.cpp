@@ -18,7 +18,7 @@ int Descriptor(intptr_t handle) { return static_cast<int>(handle); }
 // Whether the open file is a regular one, and its size then.
 std::error_code Classify(int fd, std::optional<uint64_t>* size) {
   struct stat status;
-  if (fstat(fd, &status) != 0) return LastError();
+  if (fstat(fd, &status) != 0) return FailedCallError();
   if (!S_ISREG(status.st_mode)) return NotARegularFile();
   *size = static_cast<uint64_t>(status.st_size);
   return {};
@@ -33,7 +33,7 @@ std::error_code WriteWhole(int fd, const char* data, size_t count, std::optional
     const ssize_t put = offset ? pwrite(fd, data, count, static_cast<off_t>(*offset + *written))
                                : write(fd, data, count);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return LastError();
+    if (put < 0) return FailedCallError();
     if (put == 0) return ErrorOf(EIO);
     data += put;
     *written += static_cast<uint64_t>(put);
@@ -51,7 +51,7 @@ RegularFile::~RegularFile() { static_cast<void>(Close()); }
 std::error_code RegularFile::OpenForReading(const std::string& path) {
   if (!IsSystemPath(path)) return ErrorOf(EINVAL);
   const int fd = open(path.c_str(), O_RDONLY | kNoWait);
-  if (fd < 0) return LastError();
+  if (fd < 0) return FailedCallError();
   m_handle = fd;
   return Classify(fd, &m_sizeAtOpen);
 }
@@ -67,7 +67,7 @@ std::error_code RegularFile::OpenForWriting(const std::string& path, Writes writ
     m_created = fd >= 0;
     if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), flags);
   }
-  if (fd < 0) return LastError();
+  if (fd < 0) return FailedCallError();
   m_handle = fd;
   return Classify(fd, &m_sizeAtOpen);
 }
@@ -76,7 +76,7 @@ Result<size_t> RegularFile::Read(char* into, size_t count) {
   for (;;) {
     const ssize_t got = read(Descriptor(m_handle), into, count);
     if (got >= 0) return static_cast<size_t>(got);
-    if (errno != EINTR) return LastError();
+    if (errno != EINTR) return FailedCallError();
   }
 }
 
@@ -91,12 +91,12 @@ std::error_code RegularFile::Append(const char* data, size_t count, uint64_t* wr
 
 Result<uint64_t> RegularFile::CurrentSize() const {
   struct stat status;
-  if (fstat(Descriptor(m_handle), &status) != 0) return LastError();
+  if (fstat(Descriptor(m_handle), &status) != 0) return FailedCallError();
   return static_cast<uint64_t>(status.st_size);
 }
 
 std::error_code RegularFile::Truncate(uint64_t length) {
-  if (ftruncate(Descriptor(m_handle), static_cast<off_t>(length)) != 0) return LastError();
+  if (ftruncate(Descriptor(m_handle), static_cast<off_t>(length)) != 0) return FailedCallError();
   return {};
 }
 
@@ -104,12 +104,12 @@ std::error_code RegularFile::Close() {
   if (m_handle < 0) return {};
   const int fd = Descriptor(m_handle);
   m_handle = -1;
-  if (close(fd) != 0) return LastError();
+  if (close(fd) != 0) return FailedCallError();
   return {};
 }
 
 std::error_code RemoveFile(const std::string& path) {
   if (!IsSystemPath(path)) return ErrorOf(EINVAL);
-  if (unlink(path.c_str()) != 0) return LastError();
+  if (unlink(path.c_str()) != 0) return FailedCallError();
   return {};
 }

@@ -6,4 +6,4 @@
 
 inline std::error_code ErrorOf(int code) { return std::error_code(code, std::system_category()); }
 // What the call that just failed left in errno.
-inline std::error_code LastError() { return ErrorOf(errno); }
+inline std::error_code FailedCallError() { return ErrorOf(errno); }

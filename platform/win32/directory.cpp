@@ -27,7 +27,7 @@ std::error_code Refusal(const std::string& name) {
 }
 
 // What a call that answers nonzero on success hands back.
-std::error_code Outcome(BOOL done) { return done ? std::error_code() : LastError(); }
+std::error_code Outcome(BOOL done) { return done ? std::error_code() : FailedCallError(); }
 
 std::wstring Wide(const std::string& path) { return SystemPath(path); }
 
@@ -45,7 +45,7 @@ Result<HANDLE> OpenEntry(const std::string& path, DWORD access, DWORD share, DWO
   if (const std::error_code refused = Refusal(path)) return refused;
   const HANDLE handle = CreateFileW(Wide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  if (handle == INVALID_HANDLE_VALUE) return FailedCallError();
   return handle;
 }
 
@@ -192,7 +192,7 @@ Result<Directory> Directory::OpenParent() const {
 Result<FileIdentity> Directory::identity() const {
   if (m_handle != kWorkingDirectory) {
     const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(Native(m_handle));
-    if (!information) return LastError();
+    if (!information) return FailedCallError();
     return IdentityOf(*information);
   }
   const Result<Directory> here = Open(".", FinalLink::Follow);
@@ -203,7 +203,7 @@ Result<FileIdentity> Directory::identity() const {
 std::error_code Directory::Visit(const EntryVisitor& visit) const {
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW(Wide(Join(m_path, "*")).c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return LastError();
+  if (search == INVALID_HANDLE_VALUE) return FailedCallError();
   do {
     const std::wstring name = found.cFileName;
     if (name != L"." && name != L"..")
@@ -229,7 +229,7 @@ Result<EntryStatus> Directory::Stat(const std::string& name) const {
   const Result<HANDLE> handle = OpenForAttributes(Join(m_path, name));
   if (!handle) return handle.error();
   const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(*handle);
-  const std::error_code error = information ? std::error_code() : LastError();
+  const std::error_code error = information ? std::error_code() : FailedCallError();
   CloseHandle(*handle);
   if (!information) return error;
   const DWORD own = GetFileAttributesW(Wide(Join(m_path, name)).c_str());
@@ -307,7 +307,7 @@ std::error_code Directory::MakeSymbolicLink(const std::string& name, const std::
   const DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
                       (toDirectory ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0);
   if (!CreateSymbolicLinkW(Wide(path).c_str(), Utf8ToWide(target).c_str(), flags))
-    return LastError();
+    return FailedCallError();
   // Some systems answer success and make nothing; the caller must not count
   // on a link that is not there.
   if (GetFileAttributesW(Wide(path).c_str()) == INVALID_FILE_ATTRIBUTES)

@@ -8,6 +8,6 @@
 
 std::error_code MakeDirectory(const std::string& path) {
   if (!IsSystemPath(path)) return ErrorOf(ERROR_INVALID_NAME);
-  if (!CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return LastError();
+  if (!CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return FailedCallError();
   return {};
 }

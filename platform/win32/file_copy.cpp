@@ -17,7 +17,7 @@ HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 // An opened file as a handle, or the open's error.
 Result<FileHandle> Wrap(HANDLE handle) {
-  if (handle == INVALID_HANDLE_VALUE) return LastError();
+  if (handle == INVALID_HANDLE_VALUE) return FailedCallError();
   return FileHandle(reinterpret_cast<std::intptr_t>(handle));
 }
 
@@ -25,7 +25,7 @@ Result<FileHandle> Wrap(HANDLE handle) {
 std::error_code WriteAll(HANDLE file, const char* bytes, DWORD size) {
   while (size > 0) {
     DWORD written = 0;
-    if (!WriteFile(file, bytes, size, &written, nullptr)) return LastError();
+    if (!WriteFile(file, bytes, size, &written, nullptr)) return FailedCallError();
     if (written == 0) return ErrorOf(ERROR_DISK_FULL);
     bytes += written;
     size -= written;
@@ -63,7 +63,7 @@ bool FileHandle::isOpen() const { return m_handle != kClosed; }
 std::error_code FileHandle::Close() {
   const HANDLE handle = Native(m_handle);
   m_handle = kClosed;
-  return CloseHandle(handle) ? std::error_code() : LastError();
+  return CloseHandle(handle) ? std::error_code() : FailedCallError();
 }
 
 // A Windows copy always duplicates the bytes.
@@ -89,7 +89,7 @@ Result<FileHandle> OpenRegularForReading(const Directory& directory, const std::
   const HANDLE handle = Native(file->nativeHandle());
   if (GetFileType(handle) != FILE_TYPE_DISK) return Refused();
   const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(handle);
-  if (!information) return LastError();
+  if (!information) return FailedCallError();
   if (information->dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
     return Refused();
   *size = (std::uint64_t(information->nFileSizeHigh) << 32) | information->nFileSizeLow;
@@ -111,11 +111,11 @@ namespace {
 // Cutting the source's own file would leave the copy nothing to read.
 std::error_code Empty(const FileHandle& file, const FileHandle& source) {
   const auto own = Information(Native(file.nativeHandle()));
-  if (!own) return LastError();
+  if (!own) return FailedCallError();
   const auto from = Information(Native(source.nativeHandle()));
-  if (!from) return LastError();
+  if (!from) return FailedCallError();
   if (IdentityOf(*own) == IdentityOf(*from)) return Refused();
-  return SetEndOfFile(Native(file.nativeHandle())) ? std::error_code() : LastError();
+  return SetEndOfFile(Native(file.nativeHandle())) ? std::error_code() : FailedCallError();
 }
 }  // namespace
 
@@ -150,7 +150,7 @@ ByteCopy ByteCopier::Copy(const FileHandle& from, const FileHandle& to, std::uin
   for (;;) {
     DWORD read = 0;
     if (!ReadFile(Native(from.nativeHandle()), m_buffer.data(), kBufferSize, &read, nullptr)) {
-      return ByteCopy{ByteCopy::End::ReadFailed, LastError()};
+      return ByteCopy{ByteCopy::End::ReadFailed, FailedCallError()};
     }
     if (read == 0) return ByteCopy{ByteCopy::End::Complete, {}};
     if (const std::error_code error = WriteAll(Native(to.nativeHandle()), m_buffer.data(), read))

@@ -11,6 +11,6 @@ bool IsSystemPath(const std::string& path) {
 Result<FILE*> OpenFile(const std::string& path, const char* mode) {
   if (!IsSystemPath(path)) return ErrorOf(ERROR_INVALID_NAME);
   FILE* file = _wfopen(SystemPath(path).c_str(), Utf8ToWide(mode).c_str());
-  if (file == nullptr) return LastError();
+  if (file == nullptr) return FailedCallError();
   return file;
 }

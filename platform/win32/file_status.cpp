@@ -31,7 +31,7 @@ ExistenceProbe ProbeExistence(const std::string& path) {
   if (!IsSystemPath(path)) return ExistenceProbe{false, std::nullopt};
   WIN32_FIND_DATAW found;
   const HANDLE search = FindFirstFileW(SearchPattern(path).c_str(), &found);
-  const std::error_code error = LastError();
+  const std::error_code error = FailedCallError();
   if (search == INVALID_HANDLE_VALUE) return ExistenceProbe{false, error};
   FindClose(search);
   return ExistenceProbe{true, error};
@@ -58,16 +58,17 @@ bool DirectoryMayBeRemoved(const std::string& path) {
 
 // Opened without access rights, so that a file another program holds
 // exclusively still answers; the open follows links, as POSIX stat does.
-std::optional<EntryFacts> ReadEntryFacts(const std::string& path) {
-  if (!IsSystemPath(path)) return std::nullopt;
+Result<EntryFacts> ReadEntryFacts(const std::string& path) {
+  if (!IsSystemPath(path)) return ErrorOf(ERROR_INVALID_NAME);
   const std::string opened = IsBareDriveDesignator(path, kWindowsPathStyle) ? path + "\\" : path;
   const HANDLE handle = CreateFileW(SystemPath(opened).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (handle == INVALID_HANDLE_VALUE) return FailedCallError();
   const std::optional<BY_HANDLE_FILE_INFORMATION> information = Information(handle);
+  const std::error_code error = information ? std::error_code() : FailedCallError();
   CloseHandle(handle);
-  if (!information) return std::nullopt;
+  if (!information) return error;
   const bool directory = (information->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   const std::int64_t size = directory
                                 ? 0

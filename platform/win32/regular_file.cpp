@@ -24,7 +24,7 @@ constexpr size_t kLargestPiece = size_t{1} << 30;
 
 Result<uint64_t> SizeOf(HANDLE file) {
   LARGE_INTEGER length;
-  if (!GetFileSizeEx(file, &length)) return LastError();
+  if (!GetFileSizeEx(file, &length)) return FailedCallError();
   return static_cast<uint64_t>(length.QuadPart);
 }
 
@@ -49,7 +49,7 @@ std::error_code WriteWhole(HANDLE file, const char* data, size_t count,
     where.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD put = 0;
     const DWORD wanted = static_cast<DWORD>(count < kLargestPiece ? count : kLargestPiece);
-    if (!WriteFile(file, data, wanted, &put, &where)) return LastError();
+    if (!WriteFile(file, data, wanted, &put, &where)) return FailedCallError();
     if (put == 0) return ErrorOf(ERROR_WRITE_FAULT);
     data += put;
     *written += put;
@@ -61,7 +61,7 @@ std::error_code WriteWhole(HANDLE file, const char* data, size_t count,
 std::error_code MoveTo(HANDLE file, uint64_t offset) {
   LARGE_INTEGER position;
   position.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return LastError();
+  if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return FailedCallError();
   return {};
 }
 
@@ -74,7 +74,7 @@ RegularFile::~RegularFile() { static_cast<void>(Close()); }
 std::error_code RegularFile::OpenForReading(const std::string& path) {
   if (!IsSystemPath(path)) return ErrorOf(ERROR_INVALID_NAME);
   HANDLE file = Open(SystemPath(path), GENERIC_READ, OPEN_EXISTING);
-  if (file == INVALID_HANDLE_VALUE) return LastError();
+  if (file == INVALID_HANDLE_VALUE) return FailedCallError();
   m_handle = reinterpret_cast<intptr_t>(file);
   return Classify(file, &m_sizeAtOpen);
 }
@@ -93,7 +93,7 @@ std::error_code RegularFile::OpenForWriting(const std::string& path, Writes) {
       file = Open(wide, GENERIC_WRITE, OPEN_EXISTING);
     }
   }
-  if (file == INVALID_HANDLE_VALUE) return LastError();
+  if (file == INVALID_HANDLE_VALUE) return FailedCallError();
   m_handle = reinterpret_cast<intptr_t>(file);
   return Classify(file, &m_sizeAtOpen);
 }
@@ -101,7 +101,7 @@ std::error_code RegularFile::OpenForWriting(const std::string& path, Writes) {
 Result<size_t> RegularFile::Read(char* into, size_t count) {
   DWORD got = 0;
   const DWORD wanted = static_cast<DWORD>(count < kLargestPiece ? count : kLargestPiece);
-  if (!ReadFile(Handle(m_handle), into, wanted, &got, nullptr)) return LastError();
+  if (!ReadFile(Handle(m_handle), into, wanted, &got, nullptr)) return FailedCallError();
   return static_cast<size_t>(got);
 }
 
@@ -118,7 +118,7 @@ Result<uint64_t> RegularFile::CurrentSize() const { return SizeOf(Handle(m_handl
 
 std::error_code RegularFile::Truncate(uint64_t length) {
   if (const std::error_code error = MoveTo(Handle(m_handle), length)) return error;
-  if (!SetEndOfFile(Handle(m_handle))) return LastError();
+  if (!SetEndOfFile(Handle(m_handle))) return FailedCallError();
   return {};
 }
 
@@ -126,12 +126,12 @@ std::error_code RegularFile::Close() {
   if (m_handle == -1) return {};
   HANDLE file = Handle(m_handle);
   m_handle = -1;
-  if (!CloseHandle(file)) return LastError();
+  if (!CloseHandle(file)) return FailedCallError();
   return {};
 }
 
 std::error_code RemoveFile(const std::string& path) {
   if (!IsSystemPath(path)) return ErrorOf(ERROR_INVALID_NAME);
-  if (!DeleteFileW(SystemPath(path).c_str())) return LastError();
+  if (!DeleteFileW(SystemPath(path).c_str())) return FailedCallError();
   return {};
 }

@@ -54,7 +54,7 @@ Result<std::unique_ptr<ThreadHandle>> StartThread(ThreadBody body, void* argumen
   Start* start = new Start{body, argument, PinModuleOf(body)};
   made->thread = CreateThread(nullptr, 0, Run, start, 0, nullptr);
   if (made->thread == nullptr) {
-    const std::error_code error = LastError();
+    const std::error_code error = FailedCallError();
     if (start->module != nullptr) FreeLibrary(start->module);
     delete start;
     return error;
