@@ -101,7 +101,8 @@ Result<FileIdentity> Directory::identity() const {
   return IdentityOf(status);
 }
 
-#if defined(__linux__)
+// The macOS stand-in build lists as a Mac does, so that a build runs that way.
+#if defined(__linux__) && !defined(CORVANE_MACOS_ENTRY)
 // Straight from the descriptor, from its start: no stream to make, check and
 // free for each directory of a tree.
 std::error_code Directory::Visit(const EntryVisitor& visit) const {
@@ -133,12 +134,18 @@ std::error_code Directory::Visit(const EntryVisitor& visit) const {
     return error;
   }
   rewinddir(stream);
-  errno = 0;
-  while (const dirent* entry = readdir(stream)) {
+  std::error_code error;
+  for (;;) {
+    // readdir ends with errno untouched, or set when the listing broke off;
+    // the visitor may have set it meanwhile.
+    errno = 0;
+    const dirent* entry = readdir(stream);
+    if (entry == nullptr) {
+      if (errno != 0) error = FailedCallError();
+      break;
+    }
     if (!IsDotOrDotDot(entry->d_name)) visit(entry->d_name, FromDirentType(entry->d_type));
   }
-  // readdir ends with errno untouched, or set when the listing broke off.
-  const std::error_code error = errno == 0 ? std::error_code() : FailedCallError();
   closedir(stream);
   return error;
 }
