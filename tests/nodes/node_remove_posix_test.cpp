@@ -94,11 +94,17 @@ TEST_F(PosixRemove, WhatCannotGoStopsTheRemovalWhereTheListingMetIt) {
   // The superuser deletes from any folder, but not an immutable file.
   const bool superuser = geteuid() == 0;
   const int stuck = open(dir.file("tree/stuck/file").c_str(), O_RDONLY);
-  int flags = 0;
+  // The kernel reads and writes an int, but the request's size says long, and
+  // valgrind checks that many bytes: the padding keeps them all defined.
+  struct Flags {
+    int value;
+    int padding;
+  };
+  Flags flags = {};
   if (superuser) {
-    ASSERT_EQ(ioctl(stuck, FS_IOC_GETFLAGS, &flags), 0);
-    const int immutable = flags | FS_IMMUTABLE_FL;
-    if (ioctl(stuck, FS_IOC_SETFLAGS, &immutable) != 0) {
+    ASSERT_EQ(ioctl(stuck, FS_IOC_GETFLAGS, &flags.value), 0);
+    const Flags immutable = {flags.value | FS_IMMUTABLE_FL, 0};
+    if (ioctl(stuck, FS_IOC_SETFLAGS, &immutable.value) != 0) {
       close(stuck);
       GTEST_SKIP() << "this file system keeps no immutable flag";
     }
@@ -110,7 +116,7 @@ TEST_F(PosixRemove, WhatCannotGoStopsTheRemovalWhereTheListingMetIt) {
     order.push_back(entry.path().filename().string());
   const Outcome removed = Remove(dir.file("tree"));
   if (superuser) {
-    ioctl(stuck, FS_IOC_SETFLAGS, &flags);
+    ioctl(stuck, FS_IOC_SETFLAGS, &flags.value);
   } else {
     fs::permissions(dir.file("tree/stuck"), fs::perms::owner_write, fs::perm_options::add);
   }
